@@ -1,0 +1,2 @@
+// Placeholder until the console layer lands.
+int main() { return 0; }
