@@ -1,0 +1,31 @@
+#include "indexing/extraction_table.h"
+
+#include "indexing/wildcard.h"
+
+namespace dkv {
+
+namespace {
+
+// Search order matters: "A??" (ARJ and its volumes .A01...) also matches ARC and ARK, so those
+// rows come first and an .ARC set to NO falls through to the ARJ reader, which ignores it.
+const ExtractionRow kRows[kExtractionRows] = {
+    {"ARC", "arcadd", nullptr}, {"ARK", "arcadd", nullptr}, {"LBR", "lbradd", nullptr},
+    {"LZH", "lzhadd", nullptr}, {"LZS", "lzhadd", nullptr}, {"PAK", "arcadd", nullptr},
+    {"PKA", "arcadd", nullptr}, {"ZIP", "zipadd", nullptr}, {"ZOO", "zooadd", nullptr},
+    {"A??", "arjadd", nullptr}, {"GIF", "gifadd", nullptr}, {"SDN", "arcadd", nullptr},
+    {"BMP", "bmpadd", nullptr}, {"PCX", "pcxadd", nullptr}, {"TIF", "tifadd", nullptr},
+    {"HYP", "hypadd", nullptr},
+};
+
+}  // namespace
+
+const ExtractionRow& extraction_row(int row) { return kRows[row]; }
+
+int find_extraction_row(std::string_view extension, const uint16_t (&row_settings)[kExtractionRows]) {
+    for (int row = 0; row < kExtractionRows; ++row) {
+        if (row_settings[row] != 0 && wildcard_match(kRows[row].pattern, extension)) return row;
+    }
+    return -1;
+}
+
+}  // namespace dkv

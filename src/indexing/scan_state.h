@@ -1,0 +1,22 @@
+// What the directory scanner keeps between calls while a disk is indexed.
+#pragma once
+
+#include <cstdint>
+
+namespace dkv {
+
+struct ScanState {
+    // Subdirectory index written into every new ordinary file record (0 = the root).
+    uint16_t current_subdir = 0;
+    // DOS date and time of the volume label found by the last label read; 0 when there was none.
+    uint16_t label_date = 0;
+    uint16_t label_time = 0;
+    // Lines written in display mode since the last "--More--" pause.
+    uint16_t display_lines = 0;
+};
+
+extern ScanState scan;
+
+void reset_scan_state();
+
+}  // namespace dkv
