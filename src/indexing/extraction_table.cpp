@@ -8,7 +8,7 @@ namespace {
 
 // Search order matters: "A??" (ARJ and its volumes .A01...) also matches ARC and ARK, so those
 // rows come first and an .ARC set to NO falls through to the ARJ reader, which ignores it.
-const ExtractionRow kRows[kExtractionRows] = {
+const ExtractionEntry kRows[extraction_rows] = {
     {"ARC", "arcadd", nullptr}, {"ARK", "arcadd", nullptr}, {"LBR", "lbradd", nullptr},
     {"LZH", "lzhadd", nullptr}, {"LZS", "lzhadd", nullptr}, {"PAK", "arcadd", nullptr},
     {"PKA", "arcadd", nullptr}, {"ZIP", "zipadd", nullptr}, {"ZOO", "zooadd", nullptr},
@@ -19,10 +19,10 @@ const ExtractionRow kRows[kExtractionRows] = {
 
 }  // namespace
 
-const ExtractionRow& extraction_row(int row) { return kRows[row]; }
+const ExtractionEntry& extraction_row(int row) { return kRows[row]; }
 
-int find_extraction_row(std::string_view extension, const uint16_t (&row_settings)[kExtractionRows]) {
-    for (int row = 0; row < kExtractionRows; ++row) {
+int find_extraction_row(std::string_view extension, const uint16_t (&row_settings)[extraction_rows]) {
+    for (int row = 0; row < extraction_rows; ++row) {
         if (row_settings[row] != 0 && wildcard_match(kRows[row].pattern, extension)) return row;
     }
     return -1;

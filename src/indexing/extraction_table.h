@@ -5,22 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings.h"
 #include "indexing/readers/readers.h"
 
 namespace dkv {
 
-struct ExtractionRow {
+struct ExtractionEntry {
     const char* pattern;       // matched against the extension with wildcard_match
     const char* reader_name;   // for messages and tests
     ReaderFunction reader;     // null while that reader is not available
 };
 
-constexpr int kExtractionRows = 16;
-
 // The rows in search order; the settings are stored in the same order.
-const ExtractionRow& extraction_row(int row);
+const ExtractionEntry& extraction_row(int row);
 
 // First row whose setting is not 0 and whose pattern matches the extension, or -1.
-int find_extraction_row(std::string_view extension, const uint16_t (&row_settings)[kExtractionRows]);
+int find_extraction_row(std::string_view extension, const uint16_t (&row_settings)[extraction_rows]);
 
 }  // namespace dkv

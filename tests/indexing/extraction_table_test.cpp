@@ -8,7 +8,7 @@
 namespace dkv {
 namespace {
 
-constexpr int kArc = 0, kZip = 7, kArj = 9, kGif = 10;
+constexpr int kArc = extract_arc, kZip = extract_zip, kArj = extract_arj, kGif = extract_gif;
 
 struct RowCase {
     const char* extension;
@@ -24,7 +24,7 @@ TEST(ExtractionTable, FirstEnabledMatchingRowWins) {
         {"ARC", kArc, kArj}, {"ZIP", kZip, -1}, {"ARJ", kArj, -1},
     };
     for (const auto& c : cases) {
-        uint16_t rows[kExtractionRows];
+        uint16_t rows[extraction_rows];
         for (auto& r : rows) r = 1;
         if (c.off_row >= 0) rows[c.off_row] = 0;
         EXPECT_EQ(find_extraction_row(c.extension, rows), c.expected) << c.extension;
@@ -33,7 +33,7 @@ TEST(ExtractionTable, FirstEnabledMatchingRowWins) {
 
 TEST(ExtractionTable, RowsKeepTheirOrder) {
     std::string patterns;
-    for (int row = 0; row < kExtractionRows; ++row) patterns += std::string(extraction_row(row).pattern) + " ";
+    for (int row = 0; row < extraction_rows; ++row) patterns += std::string(extraction_row(row).pattern) + " ";
     EXPECT_EQ(patterns, "ARC ARK LBR LZH LZS PAK PKA ZIP ZOO A?? GIF SDN BMP PCX TIF HYP ");
 }
 
