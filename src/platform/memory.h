@@ -1,0 +1,25 @@
+// Free memory, as the DOS program would ask for it, with a source that tests replace.
+#pragma once
+
+#include <cstdint>
+
+namespace dkv {
+
+using FreeMemorySource = uint32_t (*)();
+
+struct MemoryState {
+    FreeMemorySource source = nullptr;  // nullptr: the host's available memory
+};
+
+extern MemoryState memory_state;
+
+// Bytes of memory available, clamped to 32 bits (never fails).
+uint32_t free_memory();
+
+// Replaces the source of free_memory (nullptr restores the host's figure).
+void set_free_memory_source(FreeMemorySource source);
+
+// Back to the host's figure, for tests.
+void memory_reset();
+
+}  // namespace dkv
