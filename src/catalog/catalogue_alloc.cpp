@@ -1,0 +1,181 @@
+// The catalogue's memory: allocating the tables to the configured maxima, emptying them, and
+// the size-limit entry point that start-up, the utilities and the configuration menus call.
+#include <algorithm>
+#include <new>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/catalogue_ui.h"
+
+namespace dkv {
+
+namespace {
+
+void release_tables() {
+    catalogue.disks = {};
+    catalogue.subdirs = {};
+    catalogue.files = {};
+    file_subset.entries = {};
+    file_subset.count = 0;
+    catalogue.disk_count = catalogue.subdir_count = catalogue.file_count = 0;
+    catalogue.max_files = catalogue.max_subdirs = catalogue.max_disks = 0;
+}
+
+// The DOS program kept the file subset and the two subdirectory arrays in single segments and
+// asked DOS for every block; a limit passes only when each block fits and all fit in memory.
+bool limits_fit(std::uint32_t files, std::uint32_t subdirs, std::uint32_t disks) {
+    if (files * kSubsetEntryBytes > kMaxBlockBytes) return false;
+    if (subdirs * kSubdirPointerBytes > kMaxBlockBytes) return false;
+    if (subdirs * kSubdirDiskBytes > kMaxBlockBytes) return false;
+    std::uint64_t total = std::uint64_t{files} * (kFileRecordBytes + kSubsetEntryBytes) +
+                          std::uint64_t{subdirs} * (kSubdirPointerBytes + kSubdirDiskBytes) +
+                          std::uint64_t{disks} * kDiskRecordBytes;
+    return total <= catalogue_hooks.free_memory();
+}
+
+bool limits_changed(const CatalogueSettings& s) {
+    return *s.max_files != catalogue.max_files || *s.max_subdirs != catalogue.max_subdirs ||
+           *s.max_disks != catalogue.max_disks;
+}
+
+}  // namespace
+
+bool allocate_catalogue() {
+    CatalogueSettings s = catalogue_settings();
+    *s.max_files = std::min(*s.max_files, kTableClamp);
+    *s.max_subdirs = std::min(*s.max_subdirs, kTableClamp);
+    *s.max_disks = std::min(*s.max_disks, kTableClamp);
+
+    release_tables();
+    bool ok = limits_fit(*s.max_files, *s.max_subdirs, *s.max_disks);
+    if (ok) {
+        try {
+            catalogue.files.resize(*s.max_files);
+            file_subset.entries.resize(*s.max_files);
+            catalogue.subdirs.resize(*s.max_subdirs);
+            catalogue.disks.resize(*s.max_disks);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (ok) {
+        catalogue.max_files = *s.max_files;
+        catalogue.max_subdirs = *s.max_subdirs;
+        catalogue.max_disks = *s.max_disks;
+        return true;
+    }
+    release_tables();
+    if (cat_yes_no("Not enough memory.  Do you want to give up and return to DOS? ",
+                   YesNoDefault::no)) {
+        catalogue_hooks.quit(1);
+    }
+    return false;
+}
+
+void free_catalogue() {
+    if (catalogue.disk_count > 0) cat_print("Freeing previously used space...");
+    for (unsigned j = 0; j < catalogue.subdir_count && j < catalogue.subdirs.size(); ++j) {
+        catalogue.subdirs[j] = SubdirRecord{};
+    }
+    for (unsigned i = 0; i < catalogue.file_count && i < catalogue.files.size(); ++i) {
+        catalogue.files[i] = FileRecord{};
+    }
+    catalogue.file_count = catalogue.disk_count = catalogue.subdir_count = 0;
+}
+
+void init_root_subdir() {
+    if (catalogue.subdirs.empty()) return;
+    catalogue.subdirs[0].disk = 0;
+    catalogue.subdirs[0].name = "Root";
+    catalogue.subdir_count = 1;
+}
+
+namespace {
+
+// Settings to built-in defaults, the size defaults by free memory, then the configuration file.
+void load_settings() {
+    catalogue_hooks.reset_settings();
+    CatalogueSettings s = catalogue_settings();
+    bool large = catalogue_hooks.free_memory() > kLargeMemoryBytes;
+    *s.max_files = large ? 3000 : 1000;
+    *s.max_subdirs = large ? 600 : 200;
+    *s.max_disks = large ? 300 : 100;
+    if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
+}
+
+// Reallocates for changed maxima; asks first when disks would be lost (unless told not to).
+// Returns 1 when the tables could not be allocated and the user stayed.
+int apply_limits(bool changed, bool ask) {
+    CatalogueSettings s = catalogue_settings();
+    if (!changed) return 0;
+    if (ask && catalogue.disk_count > 0 &&
+        !cat_yes_no("Size limits cannot be changed with a database in memory.\n"
+                    "Do you want to erase data in memory? ",
+                    YesNoDefault::no)) {
+        *s.max_files = catalogue.max_files;
+        *s.max_subdirs = catalogue.max_subdirs;
+        *s.max_disks = catalogue.max_disks;
+        return 0;
+    }
+    if (catalogue.max_files > 0) {
+        free_catalogue();
+        release_tables();
+    }
+    file_subset.previous_valid = false;
+    if (!allocate_catalogue()) return 1;
+    init_root_subdir();
+    return 0;
+}
+
+std::string with_dir_extension(const std::string& name) {
+    std::size_t slash = name.find_last_of("\\:");
+    std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".DIR";
+}
+
+}  // namespace
+
+int set_size_limits(int mode) {
+    switch (mode) {
+    case 0: {
+        release_tables();
+        load_settings();
+        if (apply_limits(true, false) != 0) return 1;
+        getdkv(0);
+        return 0;
+    }
+    case 4:
+        load_settings();
+        return apply_limits(limits_changed(catalogue_settings()), false);
+    case 3: {
+        if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
+        int result = apply_limits(limits_changed(catalogue_settings()), false);
+        catalogue.file_name = with_dir_extension(catalogue_hooks.config_file_name());
+        catalogue.name_given = true;
+        catalogue.unsaved_changes = false;
+        if (result != 0) return result;
+        getdkv(0);
+        return 0;
+    }
+    case 5:
+    case 6: {
+        int result = apply_limits(limits_changed(catalogue_settings()), true);
+        if (mode == 6) show_statistics();
+        return result;
+    }
+    default:
+        return 0;
+    }
+}
+
+void show_statistics() {
+    catalogue_hooks.new_block();
+    cat_print(format_text(
+        "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          (%d "
+        "max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
+        catalogue.file_count, catalogue.max_files, catalogue.subdir_count, catalogue.max_subdirs,
+        catalogue.disk_count, catalogue.max_disks,
+        static_cast<long>(catalogue_hooks.free_memory()), catalogue.file_name.c_str()));
+}
+
+}  // namespace dkv

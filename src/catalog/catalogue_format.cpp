@@ -1,0 +1,220 @@
+// Field-by-field encoding of the catalogue file's records, and the buffered line primitives.
+#include <algorithm>
+#include <cstring>
+
+#include "catalog/catalogue_file.h"
+
+namespace dkv {
+
+namespace {
+
+void put16(char* out, std::uint32_t v) {
+    out[0] = static_cast<char>(v & 0xFF);
+    out[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(char* out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out + 2, v >> 16);
+}
+std::uint16_t get16(const char* in) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(in[0]) |
+                                      static_cast<unsigned char>(in[1]) << 8);
+}
+std::uint32_t get32(const char* in) {
+    return get16(in) | static_cast<std::uint32_t>(get16(in + 2)) << 16;
+}
+void put_word(char* out, std::uint32_t v, CatalogueVariant variant) {
+    if (variant == CatalogueVariant::standard) {
+        put16(out, v);
+    } else {
+        put32(out, v);
+    }
+}
+std::uint32_t get_word(const char* in, CatalogueVariant variant) {
+    return variant == CatalogueVariant::standard ? get16(in) : get32(in);
+}
+
+// A damaged file may lack the terminator inside a name field; the bytes after a terminator that
+// is there are kept as they are, so a record saves back exactly as it was read.
+template <std::size_t N>
+void terminate_field(char (&field)[N]) {
+    if (std::memchr(field, 0, N) == nullptr) field[N - 1] = '\0';
+}
+
+}  // namespace
+
+DiskFields disk_fields(const DiskRecord& disk) {
+    DiskFields f;
+    std::memcpy(f.name, disk.name, sizeof f.name);
+    f.bytes_total = disk.bytes_total;
+    f.bytes_free = disk.bytes_free;
+    f.files = disk.files;
+    f.subdirs = disk.subdirs;
+    f.indexed = disk.indexed;
+    f.bootable = disk.bootable;
+    return f;
+}
+
+DiskRecord disk_record(const DiskFields& f) {
+    DiskRecord disk;
+    std::memcpy(disk.name, f.name, sizeof disk.name);
+    disk.name[kDiskNameLength] = '\0';
+    disk.bytes_total = f.bytes_total;
+    disk.bytes_free = f.bytes_free;
+    disk.files = static_cast<std::uint16_t>(f.files);
+    disk.subdirs = f.subdirs;
+    disk.indexed = f.indexed;
+    disk.bootable = f.bootable;
+    return disk;
+}
+
+FileFields file_fields(const FileRecord& file) {
+    FileFields f;
+    std::memcpy(f.name, file.name, sizeof f.name);
+    std::memcpy(f.extension, file.extension, sizeof f.extension);
+    f.date = file.date;
+    f.time = file.time;
+    f.size = file.size;
+    f.disk = disk_of(file);
+    f.member = is_member(file);
+    f.subdir = file.subdir;
+    return f;
+}
+
+void apply_file_fields(const FileFields& f, FileRecord& file) {
+    std::memcpy(file.name, f.name, sizeof file.name);
+    std::memcpy(file.extension, f.extension, sizeof file.extension);
+    file.date = f.date;
+    file.time = f.time;
+    file.size = f.size;
+    file.disk = static_cast<std::uint16_t>((f.disk & kDiskMask) | (f.member ? kArchiveMember : 0));
+    file.subdir = static_cast<std::uint16_t>(f.subdir);
+}
+
+// Disk record: name 0..10, total 11, free 15, files 19 (u16 or u32), subdirs, indexed, bootable.
+void encode_disk(const DiskFields& disk, CatalogueVariant v, char* out) {
+    std::size_t w = count_bytes(v);
+    std::memcpy(out, disk.name, kDiskNameLength);
+    put32(out + 11, disk.bytes_total);
+    put32(out + 15, disk.bytes_free);
+    put_word(out + 19, disk.files, v);
+    put16(out + 19 + w, disk.subdirs);
+    put16(out + 21 + w, disk.indexed);
+    out[23 + w] = disk.bootable;
+}
+
+DiskFields decode_disk(const char* in, CatalogueVariant v) {
+    std::size_t w = count_bytes(v);
+    DiskFields disk;
+    std::memcpy(disk.name, in, kDiskNameLength);
+    disk.name[kDiskNameLength] = '\0';
+    disk.bytes_total = get32(in + 11);
+    disk.bytes_free = get32(in + 15);
+    disk.files = get_word(in + 19, v);
+    disk.subdirs = get16(in + 19 + w);
+    disk.indexed = get16(in + 21 + w);
+    disk.bootable = in[23 + w];
+    return disk;
+}
+
+// File record: name 0..8, extension 9..12, date 13, time 15, size 17, disk word 21, subdir word.
+void encode_file(const FileFields& file, CatalogueVariant v, char* out) {
+    std::size_t w = count_bytes(v);
+    std::memcpy(out, file.name, 9);
+    std::memcpy(out + 9, file.extension, 4);
+    put16(out + 13, file.date);
+    put16(out + 15, file.time);
+    put32(out + 17, file.size);
+    std::uint32_t member_bit = v == CatalogueVariant::standard ? 0x8000u : 0x80000000u;
+    std::uint32_t index_mask = member_bit - 1;
+    put_word(out + 21, (file.disk & index_mask) | (file.member ? member_bit : 0), v);
+    put_word(out + 21 + w, file.subdir, v);
+}
+
+FileFields decode_file(const char* in, CatalogueVariant v) {
+    std::size_t w = count_bytes(v);
+    FileFields file;
+    std::memcpy(file.name, in, 9);
+    std::memcpy(file.extension, in + 9, 4);
+    terminate_field(file.name);
+    terminate_field(file.extension);
+    file.date = get16(in + 13);
+    file.time = get16(in + 15);
+    file.size = get32(in + 17);
+    std::uint32_t member_bit = v == CatalogueVariant::standard ? 0x8000u : 0x80000000u;
+    std::uint32_t word = get_word(in + 21, v);
+    file.disk = word & (member_bit - 1);
+    file.member = (word & member_bit) != 0;
+    file.subdir = get_word(in + 21 + w, v);
+    return file;
+}
+
+LineReader::LineReader(std::function<long(char*, std::size_t)> source, std::size_t buffer_bytes)
+    : refill(std::move(source)), buffer(std::max<std::size_t>(buffer_bytes, 1)) {}
+
+bool LineReader::fill() {
+    if (failed || !refill) return false;
+    long n = refill(buffer.data(), buffer.size());
+    if (n < 0) failed = true;
+    if (n <= 0) return false;
+    pos = 0;
+    end = static_cast<std::size_t>(n);
+    return true;
+}
+
+bool LineReader::read(char* out, std::size_t n) {
+    while (n > 0) {
+        if (pos == end && !fill()) return false;
+        std::size_t take = std::min(n, end - pos);
+        std::memcpy(out, buffer.data() + pos, take);
+        pos += take;
+        out += take;
+        n -= take;
+    }
+    return true;
+}
+
+LineWriter::LineWriter(std::function<bool(const char*, std::size_t)> target,
+                       std::size_t buffer_bytes)
+    : sink(std::move(target)) {
+    buffer.reserve(std::max<std::size_t>(buffer_bytes, 1));
+}
+
+bool LineWriter::write(const char* data, std::size_t n) {
+    if (failed) return false;
+    if (buffer.size() + n > buffer.capacity() && !flush()) return false;
+    if (n >= buffer.capacity()) {
+        if (!sink || !sink(data, n)) failed = true;
+        return !failed;
+    }
+    buffer.insert(buffer.end(), data, data + n);
+    return true;
+}
+
+bool LineWriter::flush() {
+    if (failed) return false;
+    if (!buffer.empty()) {
+        if (!sink || !sink(buffer.data(), buffer.size())) failed = true;
+        buffer.clear();
+    }
+    return !failed;
+}
+
+bool read_file_line(std::string& buffer, std::size_t limit, LineReader& file, bool strip) {
+    buffer.clear();
+    if (limit == 0) return true;
+    for (;;) {
+        int c = file.get();
+        if (c < 0) return false;
+        if (c == '\n') return true;
+        if (buffer.size() + 1 == limit) return true;  // the limit-th character is dropped
+        buffer.push_back(static_cast<char>(strip ? (c & 0x7F) : c));
+    }
+}
+
+int write_file_line(const std::string& text, LineWriter& file) {
+    if (!file.write(text.data(), text.size())) return -1;
+    return file.put('\n') ? 0 : -1;
+}
+
+}  // namespace dkv

@@ -1,0 +1,80 @@
+// "Get or merge database": the questions, the file name, and the end of a load.
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/catalogue_io.h"
+#include "catalog/catalogue_ui.h"
+
+namespace dkv {
+
+namespace {
+
+// Asks whether to merge or replace; false when the user keeps what is in memory.
+bool decide_merge() {
+    if (catalogue.disk_count == 0 || catalogue.merging) return true;
+    if (cat_yes_no("\nMerge with in-memory database? ", YesNoDefault::none)) {
+        catalogue.merging = true;
+        return true;
+    }
+    return !catalogue.unsaved_changes ||
+           cat_yes_no("\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+                      "Do you want to do this? ",
+                      YesNoDefault::no);
+}
+
+void finish_load(const LoadResult& result, bool closed) {
+    if (!closed) {
+        cat_print("\nError closing file");
+    } else {
+        cat_print("\n\nDatabase load completed");
+    }
+    if (result.comments_cut) cat_show("Warning, long comment(s) were found and truncated");
+    catalogue.unsaved_changes = catalogue.merging;
+    if (result.reindex) catalogue_hooks.wait_menu_key();
+    if (catalogue.merging && catalogue_hooks.check_duplicate_volumes) {
+        catalogue_hooks.check_duplicate_volumes();
+    }
+}
+
+int load_named_file() {
+    std::string& name = catalogue.file_name;
+    if (!catalogue.name_given) {
+        catalogue_hooks.new_block();
+        if (!catalogue_hooks.ask_catalogue_name(name, false)) return 0;
+    }
+    catalogue.name_given = false;
+    if (!catalogue_hooks.drive_ready(name)) return 0;
+    DosFile file;
+    if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) {
+        cat_show(format_text("File %s not found, any in-memory\ndata preserved, default name updated",
+                             name.c_str()));
+        return 0;
+    }
+    file.open = true;
+    LoadResult result;
+    {
+        LineReader in = dos_line_reader(file);
+        result = load_catalogue(in, name);
+    }
+    bool closed = file.close() == DOS_OK;
+    if (result.status == LoadResult::loaded) finish_load(result, closed);
+    return 0;
+}
+
+}  // namespace
+
+int getdkv(int mode) {
+    if (!decide_merge()) {
+        catalogue.merging = false;
+        return 0;
+    }
+    int result = 0;
+    if (mode == 1) {
+        if (catalogue_hooks.ask_config_name()) set_size_limits(3);
+    } else {
+        result = load_named_file();
+    }
+    catalogue.merging = false;
+    return result;
+}
+
+}  // namespace dkv

@@ -1,0 +1,20 @@
+// The few file services the catalogue file needs, by DOS path, so that a catalogue can live on
+// any drive letter.
+#pragma once
+
+#include <string>
+
+#include "catalog/catalogue_file.h"
+#include "platform/dos.h"
+
+namespace dkv {
+
+bool dos_file_exists(const std::string& path);
+
+// A LineReader over an open DOS file.
+LineReader dos_line_reader(DosFile& file, std::size_t buffer_bytes = 2048);
+
+// A LineWriter over an open DOS file.
+LineWriter dos_line_writer(DosFile& file, std::size_t buffer_bytes = 8192);
+
+}  // namespace dkv

@@ -1,0 +1,268 @@
+// Reading a catalogue file into memory, or merging it into the catalogue already there. The
+// loader checks only what keeps the tables usable: the counts against the maxima, the
+// subdirectory references (reported once) and the archive member references (repaired).
+#include <new>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/catalogue_ui.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr auto kStandard = CatalogueVariant::standard;
+
+struct ReadError {};  // a short read inside the records; unwinds to the rollback
+
+struct Loader {
+    explicit Loader(LineReader& reader) : in(reader) {}
+    LineReader& in;
+    bool merging = false;
+    unsigned d0 = 0, s0 = 0, f0 = 0;  // counts before the load
+    unsigned d = 0, s = 0, f = 0;     // totals after it
+    bool release1 = false;
+    int nv = -1, ns = -1, nf = -1;    // progress, for the read error message
+    bool subdir_reported = false, member_reported = false, reindex_printed = false;
+    bool comments_cut = false;
+    unsigned current = 0;             // the disk the records belong to now
+    unsigned reported = 0;            // the last disk named in "Please reindex"
+    std::string line;
+
+    std::uint16_t word() {
+        char bytes[2];
+        if (!in.read(bytes, 2)) throw ReadError{};
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
+                                          static_cast<unsigned char>(bytes[1]) << 8);
+    }
+    int byte() {
+        int c = in.get();
+        if (c < 0) throw ReadError{};
+        return c;
+    }
+    // A line read to its end; a NUL inside it ends the text, as it would in a C string.
+    const std::string& text_line(std::size_t limit) {
+        if (!read_file_line(line, limit, in)) throw ReadError{};
+        std::size_t nul = line.find('\0');
+        if (nul != std::string::npos) line.resize(nul);
+        return line;
+    }
+
+    const char* disk_name(unsigned index) const {
+        return index < d ? catalogue.disks[index].name : "";
+    }
+
+    void read_disks();
+    void read_subdirs();
+    void read_files();
+    void check_subdir(FileRecord& file);
+    void repair_member(FileRecord& file, unsigned k);
+    void read_strings(FileRecord& file, int marker);
+};
+
+void Loader::read_disks() {
+    char record[32];
+    for (unsigned i = d0; i < d; ++i) {
+        nv = static_cast<int>(i);
+        if (!in.read(record, disk_record_bytes(kStandard))) throw ReadError{};
+        catalogue.disks[i] = disk_record(decode_disk(record, kStandard));
+    }
+}
+
+void Loader::read_subdirs() {
+    unsigned first = s0;
+    if (merging) {
+        word();  // the file's own "Root" entry is not copied
+        text_line(kSubdirNameLimit);
+    }
+    for (unsigned j = first; j < s; ++j) {
+        SubdirRecord& subdir = catalogue.subdirs[j];
+        subdir.disk = static_cast<std::uint16_t>(word() + d0);
+        subdir.name.assign(text_line(kSubdirNameLimit));
+        ns = static_cast<int>(j);
+    }
+}
+
+// Reports the first record whose subdirectory does not lie on its disk. References that point
+// outside the tables are then pointed at the root, so that nothing later reads beyond them.
+void Loader::check_subdir(FileRecord& file) {
+    unsigned disk = disk_of(file);
+    unsigned sub = file.subdir;
+    bool dangling_disk = disk >= d;
+    bool dangling_subdir = sub >= s;
+    bool wrong = dangling_disk || (sub > 0 && (dangling_subdir || catalogue.subdirs[sub].disk != disk));
+    if (wrong && !subdir_reported) {
+        subdir_reported = true;
+        const char* name = disk < d ? catalogue.disks[disk].name : disk_name(current + 1);
+        cat_print(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
+                  "\nContact Tessaly for help with data recovery");
+        catalogue_hooks.wait_menu_key();
+    }
+    if (dangling_disk) file.disk = static_cast<std::uint16_t>(current);
+    if (dangling_subdir) file.subdir = 0;
+}
+
+void Loader::repair_member(FileRecord& file, unsigned k) {
+    if (disk_of(file) != current) {
+        if (!member_reported) {
+            member_reported = true;
+            cat_show("Invalid volume number found for archive file member(s).  Attempting\n"
+                     "repair, some disks may be flagged for reindexing");
+        }
+        file.disk = static_cast<std::uint16_t>(current | kArchiveMember);
+    }
+    unsigned archive = file.subdir;
+    bool loose = archive > k || is_member(catalogue.files[archive]) ||
+                 catalogue.files[archive].disk != current;
+    if (!loose) return;
+    if (reported != current) {
+        reported = current;
+        reindex_printed = true;
+        cat_print(std::string("\nPlease reindex ") + disk_name(current));
+    }
+    file.subdir = 0;
+    file.disk = static_cast<std::uint16_t>(current);
+}
+
+void Loader::read_strings(FileRecord& file, int marker) {
+    if (marker == 'C') {
+        std::string comment = text_line(kCommentLimit);
+        std::size_t longest = *catalogue_settings().comment_length;
+        if (comment.size() > longest) {
+            comment.resize(longest);
+            while (!comment.empty() && comment.back() == ' ') comment.pop_back();
+            comments_cut = true;
+        }
+        file.comment.assign(comment);
+    }
+    if (release1) return;
+    if (byte() == 'C') file.category.assign(text_line(kCategoryLimit));
+}
+
+void Loader::read_files() {
+    char record[32];
+    current = d0;
+    reported = d;
+    for (unsigned k = f0; k < f; ++k) {
+        nf = static_cast<int>(k);
+        FileRecord& file = catalogue.files[k];
+        file = FileRecord{};
+        if (!in.read(record, file_record_bytes(kStandard))) throw ReadError{};
+        apply_file_fields(decode_file(record, kStandard), file);
+        if (merging) {
+            file.disk = static_cast<std::uint16_t>(((disk_of(file) + d0) & kDiskMask) |
+                                                   (file.disk & kArchiveMember));
+            if (is_member(file)) {
+                file.subdir = static_cast<std::uint16_t>(file.subdir + f0);
+            } else if (file.subdir != 0) {
+                file.subdir = static_cast<std::uint16_t>(file.subdir + s0 - 1);
+            }
+        }
+        int marker = byte();
+        if (is_member(file)) {
+            repair_member(file, k);
+        } else {
+            check_subdir(file);
+        }
+        if (disk_of(file) < d) current = disk_of(file);
+        read_strings(file, marker);
+    }
+}
+
+// Takes back everything this load stored; a plain load leaves an empty catalogue with "Root".
+void roll_back(const Loader& load) {
+    for (unsigned j = load.s0; j < load.s && j < catalogue.subdirs.size(); ++j) {
+        catalogue.subdirs[j] = SubdirRecord{};
+    }
+    for (unsigned k = load.f0; k < load.f && k < catalogue.files.size(); ++k) {
+        catalogue.files[k] = FileRecord{};
+    }
+    for (unsigned i = load.d0; i < load.d && i < catalogue.disks.size(); ++i) {
+        catalogue.disks[i] = DiskRecord{};
+    }
+    catalogue.disk_count = static_cast<std::uint16_t>(load.d0);
+    catalogue.file_count = static_cast<std::uint16_t>(load.f0);
+    catalogue.subdir_count = static_cast<std::uint16_t>(load.s0);
+    if (!load.merging) init_root_subdir();
+}
+
+// Steps after the header lines; false when the load ended with its message shown.
+bool read_counts(Loader& load) {
+    unsigned file_disks = load.word();
+    unsigned file_subdirs = load.word();
+    unsigned file_files = load.word();
+    // Every catalogue has its "Root" entry, and files need a disk to belong to.
+    if (file_subdirs == 0 || (file_files > 0 && file_disks == 0)) throw ReadError{};
+    load.d = load.d0 + file_disks;
+    load.s = load.s0 + file_subdirs - (load.merging ? 1 : 0);
+    load.f = load.f0 + file_files;
+    if (load.d > catalogue.max_disks || load.s > catalogue.max_subdirs ||
+        load.f > catalogue.max_files) {
+        cat_show(format_text("Database too large, requires %u files, %u subdirectories, %u disks",
+                             load.f, load.s, load.d),
+                 false);
+        cat_show("Configuration info must be changed to read this database.");
+        load.d = load.d0;
+        load.s = load.s0;
+        load.f = load.f0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LoadResult load_catalogue(LineReader& in, const std::string& name) {
+    file_subset.previous_valid = false;
+    Loader load(in);
+    load.merging = catalogue.merging;
+    if (load.merging) {
+        load.d0 = catalogue.disk_count;
+        load.f0 = catalogue.file_count;
+        load.s0 = catalogue.subdir_count;
+    } else {
+        free_catalogue();
+    }
+    cat_print("\nLoading from " + name + "...");
+    catalogue_hooks.sync_cursor();
+
+    std::string magic;
+    read_file_line(magic, kMagicLimit, in);
+    if (magic != kCatalogueMagic) {
+        if (magic == kExtendedMagic) {
+            cat_show("This database requires DSKVAULT/Extended");
+        } else {
+            cat_show(format_text("%s is not a DSKVAULT database!", name.c_str()));
+        }
+        roll_back(load);
+        return {LoadResult::ended};
+    }
+    std::string version;
+    read_file_line(version, kVersionLimit, in);
+    load.release1 = !version.empty() && version[0] == '1';
+    try {
+        if (!read_counts(load)) {
+            roll_back(load);
+            return {LoadResult::ended};
+        }
+        load.read_disks();
+        load.nv = static_cast<int>(load.d) - 1;
+        load.read_subdirs();
+        load.read_files();
+    } catch (const ReadError&) {
+        cat_show(format_text("Error reading database, nv, ns, nf = %d, %d, %d.", load.nv, load.ns,
+                             load.nf));
+        roll_back(load);
+        return {LoadResult::failed};
+    } catch (const std::bad_alloc&) {
+        roll_back(load);
+        cat_show("Out of memory in routine getdkv, quit and restart recommended");
+        return {LoadResult::failed};
+    }
+    catalogue.disk_count = static_cast<std::uint16_t>(load.d);
+    catalogue.subdir_count = static_cast<std::uint16_t>(load.s);
+    catalogue.file_count = static_cast<std::uint16_t>(load.f);
+    return {LoadResult::loaded, load.comments_cut, load.reindex_printed};
+}
+
+}  // namespace dkv

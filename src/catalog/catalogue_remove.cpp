@@ -1,0 +1,93 @@
+// Removing a disk: the three tables are compacted in one pass each and every reference into
+// them renumbered, so that the ordering invariants keep holding.
+#include <string>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_ui.h"
+
+namespace dkv {
+
+namespace {
+
+void remove_disk_record(std::uint16_t b) {
+    auto& disks = catalogue.disks;
+    for (unsigned i = b; i + 1 < catalogue.disk_count; ++i) disks[i] = disks[i + 1];
+    --catalogue.disk_count;
+    disks[catalogue.disk_count] = DiskRecord{};
+}
+
+void compact_files(std::uint16_t b) {
+    auto& files = catalogue.files;
+    unsigned removed = 0;
+    for (unsigned i = 0; i < catalogue.file_count; ++i) {
+        FileRecord& moved = files[i - removed];
+        if (removed != 0) moved = std::move(files[i]);
+        std::uint16_t disk = disk_of(moved);
+        if (disk > b) {
+            moved.disk = static_cast<std::uint16_t>(moved.disk - 1);
+            if (is_member(moved)) moved.subdir = static_cast<std::uint16_t>(moved.subdir - removed);
+        } else if (disk == b) {
+            moved.comment.clear();
+            moved.comment.shrink_to_fit();
+            moved.category.clear();
+            moved.category.shrink_to_fit();
+            ++removed;
+        }
+    }
+    for (unsigned i = catalogue.file_count - removed; i < catalogue.file_count; ++i) {
+        files[i] = FileRecord{};
+    }
+    catalogue.file_count = static_cast<std::uint16_t>(catalogue.file_count - removed);
+}
+
+// Returns the number of entries removed; first is the index of the first one.
+unsigned compact_subdirs(std::uint16_t b, unsigned& first) {
+    auto& subdirs = catalogue.subdirs;
+    unsigned removed = 0;
+    first = catalogue.subdir_count;
+    for (unsigned j = 1; j < catalogue.subdir_count; ++j) {
+        SubdirRecord& moved = subdirs[j - removed];
+        if (removed != 0) moved = std::move(subdirs[j]);
+        if (moved.disk == b) {
+            if (removed == 0) first = j;
+            moved.name = std::string();
+            ++removed;
+        } else if (moved.disk > b) {
+            --moved.disk;
+        }
+    }
+    for (unsigned j = catalogue.subdir_count - removed; j < catalogue.subdir_count; ++j) {
+        subdirs[j] = SubdirRecord{};
+    }
+    catalogue.subdir_count = static_cast<std::uint16_t>(catalogue.subdir_count - removed);
+    return removed;
+}
+
+}  // namespace
+
+int remove_disk(const std::string& name, const std::string& message, int start) {
+    int found = find_disk(name, start);
+    if (found == kNotFound) return 1;
+    cat_print("Volume ");
+    cat_print(catalogue.disks[found].name);
+    cat_print(" ");
+    cat_print(message);
+
+    auto b = static_cast<std::uint16_t>(found);
+    remove_disk_record(b);
+    compact_files(b);
+    unsigned first = 0;
+    unsigned removed = compact_subdirs(b, first);
+    if (removed > 0) {
+        for (unsigned i = 0; i < catalogue.file_count; ++i) {
+            FileRecord& file = catalogue.files[i];
+            if (!is_member(file) && file.subdir >= first) {
+                file.subdir = static_cast<std::uint16_t>(file.subdir - removed);
+            }
+        }
+    }
+    catalogue.unsaved_changes = true;
+    return 0;
+}
+
+}  // namespace dkv

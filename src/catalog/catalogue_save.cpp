@@ -1,0 +1,171 @@
+// "Write database to disk": the whole catalogue into the catalogue file, the previous file kept
+// as .BAK.
+#include <algorithm>
+#include <cctype>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/catalogue_io.h"
+#include "catalog/catalogue_ui.h"
+
+namespace dkv {
+
+namespace {
+
+int put_count(LineWriter& out, std::uint16_t value) {
+    char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+    return out.write(bytes, 2) ? 0 : -1;
+}
+
+// 'C' and the text as a line, or a blank when there is none.
+int put_optional_line(LineWriter& out, const std::string& text) {
+    if (text.empty()) return out.put(' ') ? 0 : -1;
+    if (!out.put('C')) return -1;
+    return write_file_line(text, out);
+}
+
+// The base name's extension replaced by ext (drive and directory kept).
+std::string with_extension(const std::string& name, const char* ext) {
+    std::size_t slash = name.find_last_of("\\:/");
+    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = name.find('.', base);
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ext;
+}
+
+bool same_dos_name(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// Writes the catalogue into a new file; 0, 1 when it could not be created, -1 when a write or
+// the close failed (the messages are shown).
+int write_to(const std::string& name, const std::string& shown_name) {
+    DosFile file;
+    if (dos_create(name, 0, file.handle) != DOS_OK) {
+        cat_show(format_text("Unable to open file %s for output", name.c_str()));
+        return 1;
+    }
+    file.open = true;
+    cat_print("\nSaving to file " + shown_name + "...");
+    catalogue_hooks.sync_cursor();
+    LineWriter out = dos_line_writer(file);
+    if (write_catalogue(out) != 0 || !out.flush()) {
+        cat_show("Error writing file");
+        file.close();
+        return -1;
+    }
+    if (file.close() != DOS_OK) {
+        cat_show("Error closing file");
+        return -1;
+    }
+    return 0;
+}
+
+// Without a backup the old file is replaced only once the new one is complete, so a failed
+// write never leaves the user with neither.
+int replace_without_backup(const std::string& name) {
+    std::string temporary = with_extension(name, ".$$$");
+    dos_delete(temporary);
+    int result = write_to(temporary, name);
+    if (result != 0) {
+        dos_delete(temporary);
+        if (result < 0) cat_show("The previous database was left unchanged");
+        return result;
+    }
+    if (dos_delete(name) != DOS_OK || dos_rename(temporary, name) != DOS_OK) {
+        cat_show(format_text("Unable to rename %s as %s, new file not saved", temporary.c_str(),
+                             name.c_str()));
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int write_catalogue(LineWriter& out) {
+    constexpr auto v = CatalogueVariant::standard;
+    if (write_file_line(kCatalogueMagic, out) != 0) return -1;
+    if (write_file_line(kCatalogueVersion, out) != 0) return -1;
+    if (put_count(out, catalogue.disk_count) != 0 || put_count(out, catalogue.subdir_count) != 0 ||
+        put_count(out, catalogue.file_count) != 0) {
+        return -1;
+    }
+    char record[32];
+    for (unsigned i = 0; i < catalogue.disk_count; ++i) {
+        encode_disk(disk_fields(catalogue.disks[i]), v, record);
+        if (!out.write(record, disk_record_bytes(v))) return -1;
+    }
+    for (unsigned j = 0; j < catalogue.subdir_count; ++j) {
+        const SubdirRecord& subdir = catalogue.subdirs[j];
+        if (put_count(out, subdir.disk) != 0 || write_file_line(subdir.name, out) != 0) return -1;
+    }
+    for (unsigned k = 0; k < catalogue.file_count; ++k) {
+        const FileRecord& file = catalogue.files[k];
+        encode_file(file_fields(file), v, record);
+        if (!out.write(record, file_record_bytes(v))) return -1;
+        if (put_optional_line(out, file.comment) != 0) return -1;
+        if (put_optional_line(out, file.category) != 0) return -1;
+    }
+    return 0;
+}
+
+int save_catalogue() {
+    if (require_disks() != 0) return 0;
+    std::string& name = catalogue.file_name;
+    if (!catalogue_hooks.ask_catalogue_name(name, true)) return 0;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.find(' ') != std::string::npos) {
+        cat_show("You don't really want a blank in the middle\nof the file name do you?");
+        return 0;
+    }
+    std::string backup = with_extension(name, ".BAK");
+    bool make_backup = *catalogue_settings().create_bak != 0;
+    if (make_backup && same_dos_name(name, backup)) {
+        cat_show("You don't really want to use .BAK as the file extension do you?");
+        return 0;
+    }
+    if (!catalogue_hooks.drive_ready(name)) return 0;
+
+    bool exists = dos_file_exists(name);
+    int result = 0;
+    if (exists && make_backup) {
+        if (dos_file_exists(backup)) {
+            if (dos_delete(backup) != DOS_OK) {
+                cat_show("Unable to erase old .BAK file, new file not saved");
+                return 0;
+            }
+            cat_print("Erasing old .BAK file\n");
+        }
+        if (dos_rename(name, backup) != DOS_OK) {
+            cat_show(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
+                                 backup.c_str()));
+            return 0;
+        }
+        cat_print("Old file renamed " + backup + "\n");
+        result = write_to(name, name);
+        // Nothing could be written: the previous catalogue goes back to its own name.
+        if (result > 0 && dos_rename(backup, name) == DOS_OK) return 0;
+        if (result != 0) {
+            cat_show("The previous database is kept in " + backup);
+            return 0;
+        }
+    } else if (exists) {
+        if (!cat_yes_no(name + " already exists, OK to overwrite it (Y/N)? ",
+                        YesNoDefault::none)) {
+            cat_show("Database not saved");
+            return 0;
+        }
+        result = replace_without_backup(name);
+    } else {
+        result = write_to(name, name);
+    }
+    if (result == 0) {
+        cat_print("\nReady\n");
+        catalogue.unsaved_changes = false;
+    }
+    return 0;
+}
+
+}  // namespace dkv

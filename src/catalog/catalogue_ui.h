@@ -1,0 +1,76 @@
+// Where the catalogue meets the user and the rest of the program: messages, console output,
+// questions, the file-name prompt, and the calls that go up to higher modules. Each is a hook
+// with a working default, so that start-up can wire the real routines and tests can script them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace dkv {
+
+// Default answer of a yes/no question.
+enum class YesNoDefault { none, no, yes };
+
+struct CatalogueHooks {
+    // A message; wait says whether it waits for a key.
+    std::function<void(const std::string& text, bool wait)> show;
+    // Plain console output.
+    std::function<void(const std::string& text)> print;
+    // A yes/no question; true for yes.
+    std::function<bool(const std::string& question, YesNoDefault answer)> yes_no;
+    // Edits the catalogue file name in place ("Enter/edit input database file name");
+    // output chooses the word. False when the user abandoned with ESC.
+    std::function<bool(std::string& name, bool output)> ask_catalogue_name;
+    // Edits the configuration file name where it lives ("Enter/edit input configuration file
+    // name", the ^G load); false on ESC.
+    std::function<bool()> ask_config_name;
+    // The current configuration file name (DOS path).
+    std::function<std::string()> config_file_name;
+    // "Hit any key to return to menu..." and wait.
+    std::function<void()> wait_menu_key;
+    // Starts a new output block below the menu.
+    std::function<void()> new_block;
+    // Moves the hardware cursor to the output position.
+    std::function<void()> sync_cursor;
+    // Checks that the drive of a DOS path is ready (with its retry question); false on refusal.
+    std::function<bool(const std::string& path)> drive_ready;
+    // Restores the display and ends the program with this status.
+    std::function<void(int status)> quit;
+    // Reads the current configuration file into the settings; nonzero when that failed.
+    std::function<int()> read_config;
+    // Sets every setting to its built-in default.
+    std::function<void()> reset_settings;
+    // Runs the "Database size limits" menu once (start-up after a failed allocation).
+    std::function<void()> size_limits_menu;
+    // After a merge: the volume listing's duplicate-name check. Unset: skipped.
+    std::function<void()> check_duplicate_volumes;
+    // Largest free block of memory in bytes.
+    std::function<std::uint32_t()> free_memory;
+};
+
+extern CatalogueHooks catalogue_hooks;
+
+// Puts every hook back to its default.
+void reset_catalogue_hooks();
+
+// The settings the catalogue reads, in one place.
+struct CatalogueSettings {
+    std::uint16_t* max_files;
+    std::uint16_t* max_subdirs;
+    std::uint16_t* max_disks;
+    std::uint16_t* comment_length;  // "Longest allowed Comment"
+    std::uint16_t* create_bak;      // "Create .BAK files"
+    std::uint16_t* make_id_entries;
+};
+CatalogueSettings catalogue_settings();
+
+// Shorthands for the hooks.
+void cat_show(const std::string& text, bool wait = true);
+void cat_print(const std::string& text);
+bool cat_yes_no(const std::string& question, YesNoDefault answer);
+
+// printf-style formatting into a std::string (the messages carry %d and %s).
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace dkv
