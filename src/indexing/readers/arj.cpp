@@ -11,10 +11,17 @@ namespace {
 constexpr std::uint16_t header_id = 0xEA60;
 constexpr std::size_t longest_text = 1023;
 // Fixed part of a member's basic header, from the first-header-size byte:
-//   0 first header size   4 ARJ flags   8 DOS time (2)   10 DOS date (2)
+//   0 first header size   3 host system   4 ARJ flags   8 DOS time (2)   10 DOS date (2)
 //   12 compressed size (4)   16 uncompressed size (4)   24 offset of the name proper (2)
 constexpr std::size_t member_fixed_bytes = 26;
 constexpr std::uint8_t continues_in_next_volume = 0x04;
+
+// ARJ made on Unix hosts (2) and NeXT (8) stores the modification time as seconds since 1970
+// in the same four bytes; read as DOS words they would give nonsense dates.
+bool unix_timestamps(std::uint8_t host)
+{
+    return host == 2 || host == 8;
+}
 
 // A NUL-terminated string of at most `longest_text` bytes (shorter at the end of the file).
 std::string read_c_string(ByteSource& source)
@@ -82,8 +89,12 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
             if (!skip_bytes(source, le16(fixed + 24))) return ReadEnd::corrupt;
             Member member;
             member.name = upper_case(read_c_string(source));
-            member.time = le16(fixed + 8);
-            member.date = le16(fixed + 10);
+            if (unix_timestamps(fixed[3])) {
+                unix_to_dos(le32(fixed + 8), member.date, member.time);
+            } else {
+                member.time = le16(fixed + 8);
+                member.date = le16(fixed + 10);
+            }
             member.size = le32(fixed + 16);
             if (options.comments) {
                 member.comment = read_c_string(source);
