@@ -175,7 +175,7 @@ struct DosFile {
 
 // ---- Files by name (services 56h, 41h, 43h) -------------------------------------------------
 
-// Renames or moves a file within one drive (DOS_FILE_EXISTS when the new name exists).
+// Renames or moves a file within one drive (DOS_ACCESS_DENIED when the new name exists, as DOS).
 int dos_rename(const std::string& from, const std::string& to);
 
 // Deletes a file (not a directory).

@@ -1,0 +1,70 @@
+// Find first / find next by pattern and attribute set.
+#include "platform/dos.h"
+
+#include "platform/dos_resolve.h"
+#include "platform/fat_volume.h"
+
+namespace dkv {
+
+struct FindState {
+    std::vector<DirEntry> entries;
+    std::string pattern11;
+    uint8_t attributes = 0;
+    size_t next = 0;
+    bool volume_only = false;
+};
+
+namespace {
+
+constexpr uint8_t kSpecialBits = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY;
+
+// DOS returns an entry when its hidden, system and directory bits are all asked for; a search
+// for the volume label returns only the label.
+bool wanted(const FindState& s, const DirEntry& e) {
+    if (s.volume_only) return (e.attribute & DOS_ATTR_VOLUME) && !(e.attribute & DOS_ATTR_DIRECTORY);
+    if (e.attribute & DOS_ATTR_VOLUME) return false;
+    if ((e.attribute & kSpecialBits) & ~s.attributes) return false;
+    return fcb_match(s.pattern11, e.fcb);
+}
+
+void fill(FindBuffer& b, const DirEntry& e) {
+    b.attribute = e.attribute;
+    b.time = e.time;
+    b.date = e.date;
+    b.size = e.size;
+    b.name = e.name;
+}
+
+}  // namespace
+
+int dos_find_next(FindBuffer& buffer) {
+    FindState* s = buffer.state.get();
+    if (!s) return DOS_NO_MORE_FILES;
+    while (s->next < s->entries.size()) {
+        const DirEntry& e = s->entries[s->next++];
+        if (!wanted(*s, e)) continue;
+        fill(buffer, e);
+        return 0;
+    }
+    buffer.state.reset();
+    return DOS_NO_MORE_FILES;
+}
+
+int dos_find_first(const std::string& pattern_path, uint8_t attributes, FindBuffer& buffer) {
+    buffer.state.reset();
+    DirLocation dir;
+    std::string pattern;
+    if (int rc = locate_parent(pattern_path, dir, pattern)) return rc;
+    auto s = std::make_shared<FindState>();
+    s->attributes = attributes;
+    s->volume_only = (attributes & DOS_ATTR_VOLUME) != 0;
+    if (pattern.empty()) return DOS_NO_MORE_FILES;
+    s->pattern11 = fcb_form(pattern);
+    if (s->volume_only && !dir.components.empty()) return DOS_NO_MORE_FILES;
+    const std::string* filter = s->volume_only ? nullptr : &s->pattern11;
+    if (int rc = list_dir(dir, true, filter, s->entries)) return rc;
+    buffer.state = std::move(s);
+    return dos_find_next(buffer);
+}
+
+}  // namespace dkv

@@ -1,0 +1,215 @@
+#include "platform/dos_names.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/dos.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr size_t kMaxDirChars = 64;
+constexpr size_t kMaxPathChars = 127;
+
+// Characters DOS accepts in a file name besides letters and digits (CP437 bytes above 127 too).
+bool dos_name_char(unsigned char c) {
+    if (c >= 128) return true;
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c >= 'a' && c <= 'z') return true;
+    if (c >= '0' && c <= '9') return true;
+    return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+// Host names are UTF-8; only plain ASCII survives into an alias, the rest becomes '_' as VFAT does.
+char alias_char(unsigned char c) {
+    if (c >= 128 || !dos_name_char(c)) return '_';
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : static_cast<char>(c);
+}
+
+std::string alias_basis(const std::string& host, std::string& ext) {
+    size_t start = host.find_first_not_of('.');
+    std::string stem = start == std::string::npos ? std::string() : host.substr(start);
+    size_t dot = stem.rfind('.');
+    std::string base = dot == std::string::npos ? stem : stem.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : stem.substr(dot + 1);
+    std::string basis;
+    for (unsigned char c : base) {
+        if (c == ' ' || c == '.') continue;
+        basis += alias_char(c);
+        if (basis.size() == 8) break;
+    }
+    ext.clear();
+    for (unsigned char c : extension) {
+        if (c == ' ' || c == '.') continue;
+        ext += alias_char(c);
+        if (ext.size() == 3) break;
+    }
+    if (basis.empty()) basis = "_";
+    return basis;
+}
+
+}  // namespace
+
+std::string dos_upper(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+bool is_valid_83_name(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    size_t dot = name.find('.');
+    std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string::npos && ext.empty()) return false;
+    for (unsigned char c : base)
+        if (!dos_name_char(c) || c >= 128) return false;
+    for (unsigned char c : ext)
+        if (!dos_name_char(c) || c >= 128) return false;
+    return true;
+}
+
+std::string fcb_form(const std::string& name) {
+    if (name == "." || name == "..") return name + std::string(11 - name.size(), ' ');
+    std::string out(11, ' ');
+    size_t i = 0, o = 0;
+    for (; i < name.size() && name[i] != '.'; ++i) {
+        if (name[i] == '*') {
+            while (o < 8) out[o++] = '?';
+            continue;
+        }
+        if (o < 8) out[o++] = name[i];
+    }
+    size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        o = 8;
+        for (i = dot + 1; i < name.size(); ++i) {
+            if (name[i] == '*') {
+                while (o < 11) out[o++] = '?';
+                continue;
+            }
+            if (name[i] == '.') break;
+            if (o < 11) out[o++] = name[i];
+        }
+    }
+    return dos_upper(out);
+}
+
+bool fcb_match(const std::string& pattern11, const std::string& name11) {
+    if (pattern11.size() != 11 || name11.size() != 11) return false;
+    for (size_t i = 0; i < 11; ++i) {
+        char p = pattern11[i];
+        if (p == '?') continue;
+        char n = name11[i];
+        if (n >= 'a' && n <= 'z') n = static_cast<char>(n - 32);
+        if (p != n) return false;
+    }
+    return true;
+}
+
+std::string name_from_fcb(const std::string& name11) {
+    std::string base = name11.substr(0, 8);
+    std::string ext = name11.size() >= 11 ? name11.substr(8, 3) : std::string();
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+    return ext.empty() ? base : base + "." + ext;
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names) {
+    std::vector<std::string> out(host_names.size());
+    std::unordered_set<std::string> taken;
+    taken.reserve(host_names.size() * 2);
+    std::vector<bool> need_alias(host_names.size(), false);
+    // Names that are valid 8.3 names keep them (first come first served), so that adding a long
+    // name never renames an existing short one.
+    for (size_t i = 0; i < host_names.size(); ++i) {
+        if (is_valid_83_name(host_names[i])) {
+            std::string upper = dos_upper(host_names[i]);
+            if (taken.insert(upper).second) {
+                out[i] = upper;
+                continue;
+            }
+        }
+        need_alias[i] = true;
+    }
+    for (size_t i = 0; i < host_names.size(); ++i) {
+        if (!need_alias[i]) continue;
+        std::string ext;
+        std::string basis = alias_basis(host_names[i], ext);
+        for (unsigned n = 1;; ++n) {
+            std::string tail = "~" + std::to_string(n);
+            std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
+            if (!ext.empty()) candidate += "." + ext;
+            if (taken.insert(candidate).second) {
+                out[i] = candidate;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+int parse_dos_path(const std::string& path, uint8_t current_drive,
+                   const std::vector<std::string>& current_dirs, DosPath& out) {
+    out = DosPath{};
+    if (path.size() > kMaxPathChars) return DOS_PATH_NOT_FOUND;
+    std::string rest = path;
+    out.drive = current_drive;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        char letter = rest[0];
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+        if (letter < 'A' || letter > 'Z') return DOS_INVALID_DRIVE;
+        out.drive = static_cast<uint8_t>(letter - 'A');
+        rest = rest.substr(2);
+    }
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    std::vector<std::string> parts;
+    if (rest.empty() || rest[0] != '\\') {
+        const std::string& cwd = out.drive < current_dirs.size() ? current_dirs[out.drive] : std::string();
+        size_t start = 0;
+        while (start < cwd.size()) {
+            size_t end = cwd.find('\\', start);
+            if (end == std::string::npos) end = cwd.size();
+            if (end > start) parts.push_back(cwd.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find('\\', start);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = rest.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return DOS_PATH_NOT_FOUND;
+            parts.pop_back();
+            continue;
+        }
+        // DOS ignores trailing blanks and cuts each part to 8.3.
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        for (unsigned char c : part)
+            if (c < 32 || std::strchr("\"+,;=[]|<>:", c)) return DOS_PATH_NOT_FOUND;
+        parts.push_back(dos_upper(part));
+    }
+    out.components = std::move(parts);
+    size_t dir_chars = 0;
+    for (size_t i = 0; i + 1 < out.components.size(); ++i) dir_chars += out.components[i].size() + 1;
+    if (dir_chars > kMaxDirChars) return DOS_PATH_NOT_FOUND;
+    return 0;
+}
+
+std::string join_dos_dir(const std::vector<std::string>& components) {
+    std::string out;
+    for (const std::string& c : components) {
+        if (!out.empty()) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace dkv

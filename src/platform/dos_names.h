@@ -1,0 +1,48 @@
+// The pure rules of DOS names: 8.3 validity, FCB form, wildcard matching, aliases, DOS paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dkv {
+
+// True for a name DOS could hold as it is (after upper-casing): 1-8 characters, optionally a dot
+// and 1-3 more, only characters DOS allows in file names. "." and ".." are not names.
+bool is_valid_83_name(const std::string& name);
+
+// Upper-cases ASCII letters only (CP437 bytes above 127 stay as they are).
+std::string dos_upper(const std::string& text);
+
+// The 11-character blank-padded FCB form of a name or a pattern: "README.TXT" -> "README  TXT";
+// '*' fills the rest of its part with '?'. "." and ".." keep their dots.
+std::string fcb_form(const std::string& name);
+
+// DOS wildcard match of an 11-character FCB pattern against an FCB name: '?' matches any
+// character, including the blank padding.
+bool fcb_match(const std::string& pattern11, const std::string& name11);
+
+// "NAME.EXT" from the 11-byte form of a directory entry (blanks trimmed, no dot without extension).
+std::string name_from_fcb(const std::string& name11);
+
+// Deterministic VFAT-style short names for the host names of one folder, given in the order they
+// are listed. Valid 8.3 names are shown upper-cased; the others (and later names that collide
+// with an earlier one when upper-cased) get an alias "BASIS~N.EXT" unique in the folder.
+std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names);
+
+// A DOS path split into drive and normalised components.
+struct DosPath {
+    uint8_t drive = 0;                     // A = 0
+    std::vector<std::string> components;   // upper case, "." and ".." resolved, from the root
+};
+
+// Resolves a path against the current drive and that drive's current directory
+// ("" or "DIR\SUB"). Returns 0, or DOS_PATH_NOT_FOUND for a malformed or too long path (the
+// directory part at most 64 characters, the whole at most 127).
+int parse_dos_path(const std::string& path, uint8_t current_drive,
+                   const std::vector<std::string>& current_dirs, DosPath& out);
+
+// "DIR\SUB" from components (no leading backslash).
+std::string join_dos_dir(const std::vector<std::string>& components);
+
+}  // namespace dkv

@@ -1,0 +1,146 @@
+#include "platform/dos_resolve.h"
+
+#include <sys/stat.h>
+
+#include "platform/clock.h"
+#include "platform/critical_error.h"
+#include "platform/dos.h"
+#include "platform/fat_volume.h"
+#include "platform/hostfs.h"
+
+namespace dkv {
+
+namespace {
+
+bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+int folder_not_ready() {
+    critical_error_raise(CRIT_NOT_READY);
+    return DOS_FAIL_ON_CRITICAL;
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "." and ".." as DOS shows them at the top of a subdirectory of a host folder.
+void add_dot_entries(const DirLocation& dir, bool details, std::vector<DirEntry>& out) {
+    const char* names[] = {".", ".."};
+    std::string paths[] = {dir.host_dir, dir.host_dir + "/.."};
+    for (int i = 0; i < 2; ++i) {
+        DirEntry e;
+        e.name = names[i];
+        e.fcb = fcb_form(e.name);
+        e.attribute = DOS_ATTR_DIRECTORY;
+        e.host_name = names[i];
+        struct stat st {};
+        if (details && stat(paths[i].c_str(), &st) == 0) dos_date_time_from_host(st.st_mtime, e.date, e.time);
+        out.push_back(std::move(e));
+    }
+}
+
+}  // namespace
+
+int parse_path(const std::string& path, DosPath& out) {
+    ensure_drives();
+    std::vector<std::string> dirs(26);
+    for (size_t i = 0; i < 26; ++i) dirs[i] = drive_table.drives[i].current_dir;
+    return parse_dos_path(path, drive_table.current_drive, dirs, out);
+}
+
+int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
+    out = DirLocation{};
+    Drive* drive = find_drive(path.drive);
+    if (!drive) return DOS_INVALID_DRIVE;
+    out.drive = drive;
+    if (drive->kind == DriveKind::folder) {
+        out.host_dir = drive->host_path;
+        if (!is_folder(out.host_dir)) return folder_not_ready();
+    } else if (int rc = ensure_medium(*drive)) {
+        return rc;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& name = path.components[i];
+        if (has_wildcards(name)) return DOS_PATH_NOT_FOUND;
+        DirEntry e;
+        int rc = find_entry(out, name, e);
+        if (rc == DOS_FILE_NOT_FOUND) return DOS_PATH_NOT_FOUND;
+        if (rc) return rc;
+        if (!(e.attribute & DOS_ATTR_DIRECTORY)) return DOS_PATH_NOT_FOUND;
+        if (drive->kind == DriveKind::folder) {
+            out.host_dir = host_path_of(out, e);
+        } else {
+            // A subdirectory entry pointing at cluster 0 would read the root again: damage.
+            if (e.first_cluster == 0) {
+                critical_error_raise(CRIT_SECTOR_NOT_FOUND);
+                return DOS_FAIL_ON_CRITICAL;
+            }
+            out.cluster = e.first_cluster;
+        }
+        out.components.push_back(e.name);
+    }
+    return 0;
+}
+
+int list_dir(const DirLocation& dir, bool details, const std::string* pattern11, std::vector<DirEntry>& out) {
+    out.clear();
+    if (dir.drive->kind != DriveKind::folder) return fat_read_dir(*dir.drive->volume, dir.cluster, out);
+    std::vector<DirEntry> entries;
+    if (host_list_dir(dir.host_dir, details && !pattern11, entries)) return folder_not_ready();
+    if (!dir.components.empty()) add_dot_entries(dir, details, out);
+    if (details && pattern11) {
+        // Examine only the entries the search can return.
+        for (DirEntry& e : entries) {
+            if (!fcb_match(*pattern11, e.fcb)) continue;
+            std::string path = host_path_of(dir, e);
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0) continue;
+            bool is_dir = S_ISDIR(st.st_mode);
+            if (!is_dir && !S_ISREG(st.st_mode)) continue;
+            e.attribute = host_attribute(path, e.host_name, st.st_mode, is_dir);
+            e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
+            dos_date_time_from_host(st.st_mtime, e.date, e.time);
+            out.push_back(std::move(e));
+        }
+        return 0;
+    }
+    for (DirEntry& e : entries) out.push_back(std::move(e));
+    return 0;
+}
+
+int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
+    if (name.empty() || has_wildcards(name) || name == "." || name == "..") return DOS_FILE_NOT_FOUND;
+    std::string wanted = fcb_form(name);
+    std::vector<DirEntry> entries;
+    if (int rc = list_dir(dir, true, &wanted, entries)) return rc;
+    for (DirEntry& e : entries) {
+        if (e.attribute & DOS_ATTR_VOLUME) continue;
+        if (e.name == "." || e.name == "..") continue;
+        if (fcb_match(wanted, e.fcb)) {
+            out = std::move(e);
+            return 0;
+        }
+    }
+    return DOS_FILE_NOT_FOUND;
+}
+
+std::string host_path_of(const DirLocation& dir, const DirEntry& entry) {
+    if (!dir.host_dir.empty() && dir.host_dir.back() == '/') return dir.host_dir + entry.host_name;
+    return dir.host_dir + "/" + entry.host_name;
+}
+
+int locate_parent(const std::string& path, DirLocation& dir, std::string& name) {
+    DosPath parsed;
+    if (int rc = parse_path(path, parsed)) return rc;
+    name.clear();
+    bool names_dir = path.empty() || path.back() == '\\' || path.back() == '/' || parsed.components.empty();
+    size_t count = parsed.components.size();
+    if (!names_dir) {
+        name = parsed.components.back();
+        --count;
+    }
+    return locate_dir(parsed, count, dir);
+}
+
+}  // namespace dkv

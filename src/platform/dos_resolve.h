@@ -1,0 +1,44 @@
+// Finding directories and entries by DOS path on any kind of drive (internal to the platform layer).
+//
+// Calls return 0; DOS_PATH_NOT_FOUND / DOS_FILE_NOT_FOUND; or DOS_FAIL_ON_CRITICAL with a
+// critical error recorded (no medium, damaged image).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "platform/drive_table.h"
+
+namespace dkv {
+
+// A directory located on a drive.
+struct DirLocation {
+    Drive* drive = nullptr;
+    std::vector<std::string> components;  // from the root, DOS names
+    std::string host_dir;                 // host folder
+    uint32_t cluster = 0;                 // image: first cluster, 0 = root
+};
+
+// Resolves the drive of a parsed path and the directory of its first `count` components.
+int locate_dir(const DosPath& path, size_t count, DirLocation& out);
+
+// The entries of a located directory, "." and ".." first in subdirectories. When `pattern11` is
+// given, host entries that cannot match it are listed without their details (no need to examine
+// them); `details` off lists names and the directory bit only.
+int list_dir(const DirLocation& dir, bool details, const std::string* pattern11, std::vector<DirEntry>& out);
+
+// One entry of a directory by its DOS name (no wildcards; volume entries never match).
+int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out);
+
+// The host path of an entry in a located host folder.
+std::string host_path_of(const DirLocation& dir, const DirEntry& entry);
+
+// Parses a path with the table's current drive and directories.
+int parse_path(const std::string& path, DosPath& out);
+
+// Parses a path and locates its directory (all components but the last), and the last
+// component's name. `name` is empty for a path ending in '\' or naming the root.
+int locate_parent(const std::string& path, DirLocation& dir, std::string& name);
+
+}  // namespace dkv

@@ -1,0 +1,79 @@
+// The drive table's state and the pieces the DOS services share (internal to the platform layer).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fat_volume.h"
+
+namespace dkv {
+
+// One directory entry as the DOS services see it, from any backend.
+struct DirEntry {
+    std::string name;           // "NAME.EXT"
+    std::string fcb;            // its 11-character form, for matching
+    uint8_t attribute = 0;
+    uint16_t time = 0;
+    uint16_t date = 0;
+    uint32_t size = 0;
+    std::string host_name;      // host folder: the name in its folder
+    uint32_t first_cluster = 0; // image: the first cluster (0 = none / root)
+    uint32_t entry_offset = 0;  // image: byte offset of the 32-byte entry in the volume
+};
+
+enum class DriveKind { none, folder, image, changer };
+
+struct Drive {
+    DriveKind kind = DriveKind::none;
+    std::string host_path;              // folder, image or device path; the glob for a changer
+    std::vector<std::string> images;    // changer: the images in sorted order
+    size_t changer_index = 0;           // changer: the image in the drive (== size: empty)
+    std::string current_dir;            // "" or "DIR\SUB"
+    std::shared_ptr<FatVolume> volume;  // image or changer: the open medium, if any
+};
+
+// An open file: a host file descriptor, or a file of an image read through its cluster chain.
+struct OpenFile {
+    int fd = -1;
+    std::shared_ptr<FatVolume> volume;
+    uint32_t first_cluster = 0;
+    uint32_t size = 0;
+    FatCursor cursor;
+    uint32_t position = 0;
+    int mode = 0;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+};
+
+// DOS hands out handles from 5 on (0-4 are the standard devices).
+constexpr uint16_t kFirstHandle = 5;
+constexpr size_t kMaxOpenFiles = 60;
+
+struct DriveTable {
+    bool configured = false;
+    std::vector<std::unique_ptr<OpenFile>> files;  // handle - kFirstHandle; null when free
+    std::array<Drive, 26> drives;
+    uint8_t current_drive = 2;
+};
+
+extern DriveTable drive_table;
+
+// Sets the table up from the environment at the first use.
+void ensure_drives();
+
+// The drive, or nullptr for an unmapped letter.
+Drive* find_drive(uint8_t drive);
+
+// The host path of the image in an image or changer drive ("" when the changer is empty).
+std::string current_image_path(const Drive& drive);
+
+// Opens the medium of an image or changer drive when it is not open. Returns 0, or records a
+// critical error (not ready, unknown media, ...) and returns DOS_FAIL_ON_CRITICAL.
+int ensure_medium(Drive& drive);
+
+}  // namespace dkv

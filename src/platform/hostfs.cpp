@@ -1,0 +1,213 @@
+#include "platform/hostfs.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "platform/drive_table.h"
+#include "platform/fat_volume.h"
+
+namespace dkv {
+
+namespace {
+
+struct RawEntry {
+    std::string name;
+    unsigned char type;
+};
+
+// Reads the folder's names, leaving out "." and ".." and special files.
+int read_names(const std::string& host_dir, std::vector<RawEntry>& out) {
+    out.clear();
+    DIR* dir = opendir(host_dir.c_str());
+    if (!dir) return 1;
+    while (dirent* d = readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        unsigned char t = d->d_type;
+        if (t == DT_FIFO || t == DT_SOCK || t == DT_CHR || t == DT_BLK) continue;
+        out.push_back({d->d_name, t});
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end(), [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    return 0;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+void fill_times(DirEntry& e, const struct stat& st) { dos_date_time_from_host(st.st_mtime, e.date, e.time); }
+
+}  // namespace
+
+uint32_t clamp_size(unsigned long long bytes) { return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes); }
+
+int parse_dosattrib(const std::string& value) {
+    if (value.size() < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;
+    int attr = 0;
+    size_t i = 2;
+    for (; i < value.size() && std::isxdigit(static_cast<unsigned char>(value[i])); ++i) {
+        attr = attr * 16 + (std::isdigit(static_cast<unsigned char>(value[i])) ? value[i] - '0'
+                                                                                 : (std::toupper(value[i]) - 'A' + 10));
+        if (attr > 0xFFFF) return -1;
+    }
+    if (i == 2) return -1;
+    return attr & 0xFF;
+}
+
+uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
+    uint8_t attr = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    if (!(mode & S_IWUSR)) attr |= DOS_ATTR_READ_ONLY;
+    if (!name.empty() && name[0] == '.') attr |= DOS_ATTR_HIDDEN;
+    char value[256];
+    ssize_t n = getxattr(host_path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    if (n > 0) {
+        int dos = parse_dosattrib(std::string(value, static_cast<size_t>(n)));
+        if (dos >= 0) {
+            // The stored bits replace ours, except that the host decides what is a directory.
+            attr = static_cast<uint8_t>(dos & (DOS_ATTR_READ_ONLY | DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE));
+            if (is_dir) attr |= DOS_ATTR_DIRECTORY;
+        }
+    }
+    return attr;
+}
+
+int host_list_dir(const std::string& host_dir, bool with_details, std::vector<DirEntry>& out) {
+    out.clear();
+    std::vector<RawEntry> raw;
+    if (read_names(host_dir, raw)) return 1;
+    std::vector<std::string> names;
+    names.reserve(raw.size());
+    for (const RawEntry& r : raw) names.push_back(r.name);
+    std::vector<std::string> short_names = assign_short_names(names);
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        DirEntry e;
+        e.host_name = raw[i].name;
+        e.name = short_names[i];
+        e.fcb = fcb_form(e.name);
+        unsigned char t = raw[i].type;
+        if (!with_details && (t == DT_DIR || t == DT_REG)) {
+            e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+            out.push_back(std::move(e));
+            continue;
+        }
+        std::string path = join(host_dir, raw[i].name);
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) continue;  // dangling link or vanished entry
+        bool is_dir = S_ISDIR(st.st_mode);
+        if (!is_dir && !S_ISREG(st.st_mode)) continue;
+        if (with_details) {
+            e.attribute = host_attribute(path, raw[i].name, st.st_mode, is_dir);
+            e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
+            fill_times(e, st);
+        } else {
+            e.attribute = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+        }
+        out.push_back(std::move(e));
+    }
+    return 0;
+}
+
+int host_free_space(const std::string& host_dir, DiskFreeSpace& out) {
+    struct statvfs vfs {};
+    if (statvfs(host_dir.c_str(), &vfs) != 0) return 1;
+    uint64_t block = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+    if (block == 0) block = 512;
+    out = DiskFreeSpace{};
+    scale_free_space(block, vfs.f_blocks, vfs.f_bavail, out);
+    return 0;
+}
+
+namespace {
+
+// /proc/self/mountinfo escapes blanks and the like as \ooo.
+std::string unescape_mount_field(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            int v = 0;
+            bool ok = true;
+            for (size_t k = 1; k <= 3; ++k) {
+                char c = field[i + k];
+                if (c < '0' || c > '7') ok = false;
+                else v = v * 8 + (c - '0');
+            }
+            if (ok) {
+                out += static_cast<char>(v);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string host_volume_label(const std::string& host_dir) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::canonical(host_dir, ec);
+    if (ec) return "";
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0) return "";
+    // The device the folder lives on, then its entry in /dev/disk/by-label.
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line, device;
+    size_t best = 0;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, major_minor, root, mount_point;
+        fields >> id >> parent >> major_minor >> root >> mount_point;
+        mount_point = unescape_mount_field(mount_point);
+        std::string d = dir.string();
+        bool inside = d == mount_point || mount_point == "/" ||
+                      (d.size() > mount_point.size() && d.compare(0, mount_point.size(), mount_point) == 0 &&
+                       d[mount_point.size()] == '/');
+        if (!inside || mount_point.size() < best) continue;
+        std::string field;
+        while (fields >> field && field != "-") {}
+        std::string fstype, source;
+        fields >> fstype >> source;
+        best = mount_point.size();
+        device = source;
+    }
+    if (device.empty() || device[0] != '/') return "";
+    std::filesystem::path by_label = "/dev/disk/by-label";
+    std::filesystem::path real_device = std::filesystem::canonical(device, ec);
+    if (ec) return "";
+    for (const auto& entry : std::filesystem::directory_iterator(by_label, ec)) {
+        std::error_code ec2;
+        if (std::filesystem::canonical(entry.path(), ec2) != real_device || ec2) continue;
+        std::string label = unescape_mount_field(entry.path().filename().string());
+        // udev writes blanks as \x20.
+        std::string clean;
+        for (size_t i = 0; i < label.size(); ++i) {
+            if (label.compare(i, 4, "\\x20") == 0) {
+                clean += ' ';
+                i += 3;
+            } else {
+                clean += label[i];
+            }
+        }
+        clean = dos_upper(clean);
+        if (clean.size() > 11) clean.resize(11);
+        return clean + std::string(11 - clean.size(), ' ');
+    }
+    return "";
+}
+
+}  // namespace dkv

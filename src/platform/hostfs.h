@@ -1,0 +1,37 @@
+// Host folders shown as DOS would show them: sorted entries, 8.3 names or stable aliases,
+// DOS attributes (Samba's user.DOSATTRIB when present), local times at DOS resolution, clamping.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dkv {
+
+struct DirEntry;
+struct DiskFreeSpace;
+
+// The entries of a host folder in DOS order, sorted by host name. With `with_details` off only
+// names, short names and the directory bit are filled (enough to resolve paths). Special files
+// (FIFOs, sockets, devices) are never shown, so nothing can block on them; entries that cannot be
+// examined (dangling links) are left out of the detailed listing. Returns 0, or 1 when the folder
+// cannot be read.
+int host_list_dir(const std::string& host_dir, bool with_details, std::vector<DirEntry>& out);
+
+// The DOS attribute of a host file from its mode, name and user.DOSATTRIB.
+uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir);
+
+// Parses a user.DOSATTRIB value ("0x21" text form, as Samba writes it first); -1 when unusable.
+int parse_dosattrib(const std::string& value);
+
+// Free and total space of the file system holding a folder, scaled to DOS's registers.
+int host_free_space(const std::string& host_dir, DiskFreeSpace& out);
+
+// The label of the device mounted at or above a folder (11 characters blank-padded, upper case),
+// or "" when it has none or it cannot be found.
+std::string host_volume_label(const std::string& host_dir);
+
+// A host size clamped to DOS's 32 bits.
+uint32_t clamp_size(unsigned long long bytes);
+
+}  // namespace dkv

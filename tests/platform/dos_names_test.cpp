@@ -1,0 +1,85 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/dos.h"
+
+namespace dkv {
+namespace {
+
+TEST(DosNames, ValidShortNames) {
+    struct Case { const char* name; bool valid; } cases[] = {
+        {"README.TXT", true}, {"readme.txt", true}, {"A", true}, {"12345678.123", true}, {"$X~1.{}", true},
+        {"123456789", false}, {"A.1234", false}, {"A.", false}, {".profile", false}, {"a b", false},
+        {"a.b.c", false}, {"", false}, {".", false}, {"..", false}, {"caf\xc3\xa9", false}, {"x+y", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_valid_83_name(c.name), c.valid) << c.name;
+}
+
+TEST(DosNames, FcbFormAndMatching) {
+    struct Case { const char* pattern; const char* name; bool match; } cases[] = {
+        {"*.*", "README.TXT", true}, {"*.*", "NOEXT", true}, {"*.*", "..", true},
+        {"*", "NOEXT", true}, {"*", "README.TXT", false}, {"*.TXT", "readme.txt", true},
+        {"R?ADME.*", "README.DOC", true}, {"A??", "AB", true}, {"A??", "ABCD", false},
+        {"README", "README.TXT", false}, {"DATA*.D?R", "DATABASE.DIR", true}, {"*.", "NOEXT", true},
+        {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fcb_match(fcb_form(c.pattern), fcb_form(c.name)), c.match) << c.pattern << " " << c.name;
+    EXPECT_EQ(fcb_form("readme.txt"), "README  TXT");
+    EXPECT_EQ(fcb_form("*.T*"), "????????T??");
+    EXPECT_EQ(name_from_fcb("README  TXT"), "README.TXT");
+    EXPECT_EQ(name_from_fcb("NOEXT      "), "NOEXT");
+}
+
+TEST(DosNames, AliasesAreStableAndUnique) {
+    std::vector<std::string> names = {".hidden", "Long File Name.text", "Long File Number.text",
+                                      "README.TXT", "a.b.c", "readme.txt", "x"};
+    std::vector<std::string> expected = {"HIDDEN~1", "LONGFI~1.TEX", "LONGFI~2.TEX",
+                                         "README.TXT", "AB~1.C", "README~1.TXT", "X"};
+    EXPECT_EQ(assign_short_names(names), expected);
+    // A valid short name keeps it even when an alias sorting before it would want the same.
+    EXPECT_EQ(assign_short_names({"longfi~1.tex", "longfilename.tex"}),
+              (std::vector<std::string>{"LONGFI~1.TEX", "LONGFI~2.TEX"}));
+    std::vector<std::string> many;
+    for (int i = 0; i < 120; ++i) many.push_back("a very long name " + std::to_string(i));
+    std::vector<std::string> aliases = assign_short_names(many);
+    std::set<std::string> unique(aliases.begin(), aliases.end());
+    EXPECT_EQ(unique.size(), many.size());
+    for (const std::string& a : aliases) EXPECT_TRUE(is_valid_83_name(a)) << a;
+    EXPECT_EQ(aliases[100], "AVER~101");
+}
+
+TEST(DosNames, Paths) {
+    std::vector<std::string> cwd(26);
+    cwd[2] = "UTIL\\ARC";
+    struct Case { const char* path; int rc; uint8_t drive; const char* joined; } cases[] = {
+        {"A:\\DIR\\FILE.TXT", 0, 0, "DIR\\FILE.TXT"},
+        {"a:/dir/file.txt", 0, 0, "DIR\\FILE.TXT"},
+        {"FILE", 0, 2, "UTIL\\ARC\\FILE"},
+        {"..\\X", 0, 2, "UTIL\\X"},
+        {"\\X\\.\\Y", 0, 2, "X\\Y"},
+        {"C:", 0, 2, "UTIL\\ARC"},
+        {"C:\\..", DOS_PATH_NOT_FOUND, 2, ""},
+        {"1:\\X", DOS_INVALID_DRIVE, 0, ""},
+        {"C:\\A|B", DOS_PATH_NOT_FOUND, 0, ""},
+    };
+    for (const Case& c : cases) {
+        DosPath p;
+        EXPECT_EQ(parse_dos_path(c.path, 2, cwd, p), c.rc) << c.path;
+        if (c.rc) continue;
+        EXPECT_EQ(p.drive, c.drive) << c.path;
+        EXPECT_EQ(join_dos_dir(p.components), c.joined) << c.path;
+    }
+    // The directory part of a path is limited as in DOS, which bounds walks through looping trees.
+    std::string deep = "C:";
+    for (int i = 0; i < 14; ++i) deep += "\\ABCD";
+    DosPath p;
+    EXPECT_EQ(parse_dos_path(deep + "\\F", 2, cwd, p), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(parse_dos_path(deep.substr(0, 2 + 5 * 12) + "\\F", 2, cwd, p), 0);
+}
+
+}  // namespace
+}  // namespace dkv

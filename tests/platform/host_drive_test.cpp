@@ -1,0 +1,256 @@
+// DOS services over a host folder mapped as C:.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/clock.h"
+#include "platform/critical_error.h"
+#include "platform/dos.h"
+#include "platform/drive.h"
+#include "platform/fat_volume.h"
+#include "platform/hostfs.h"
+#include "support/test_paths.h"
+
+namespace dkv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::write_file;
+using test::read_file;
+
+struct Listed {
+    std::string name;
+    uint8_t attribute;
+    uint32_t size;
+    bool operator==(const Listed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Listed& l) {
+    return os << l.name << " attr " << int(l.attribute) << " size " << l.size;
+}
+
+std::vector<Listed> list(const std::string& pattern, uint8_t attributes) {
+    std::vector<Listed> out;
+    FindBuffer b;
+    for (int rc = dos_find_first(pattern, attributes, b); rc == 0; rc = dos_find_next(b))
+        out.push_back({b.name, b.attribute, b.size});
+    return out;
+}
+
+void set_mtime(const fs::path& p, std::time_t t) {
+    struct timespec times[2] = {{t, 0}, {t, 0}};
+    utimensat(AT_FDCWD, p.c_str(), times, 0);
+}
+
+class HostDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drives_configure("", dir.path().string());
+        critical_error_reset();
+    }
+    void TearDown() override { drives_reset(); }
+    TempDir dir;
+};
+
+TEST_F(HostDrive, ListsSortedWithAliasesAndAttributes) {
+    write_file(dir / "readme.txt", "hello");
+    write_file(dir / "README.TXT", "x");
+    write_file(dir / "Long File Name.text", "abc");
+    write_file(dir / ".profile", "p");
+    write_file(dir / "ro.dat", "r");
+    chmod((dir / "ro.dat").c_str(), 0444);
+    fs::create_directory(dir / "Sub");
+    write_file(dir / "Sub" / "inner.c", "int x;");
+    mkfifo((dir / "pipe").c_str(), 0644);
+    fs::create_symlink(dir / "missing", dir / "dangling");
+    fs::create_symlink(dir / "readme.txt", dir / "link.txt");
+
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{
+        {"LONGFI~1.TEX", 0x20, 3}, {"README.TXT", 0x20, 1}, {"LINK.TXT", 0x20, 5},
+        {"README~1.TXT", 0x20, 5}, {"RO.DAT", 0x21, 1}}));
+    EXPECT_EQ(list("C:\\*.*", 0x16), (std::vector<Listed>{
+        {"PROFIL~1", 0x22, 1}, {"LONGFI~1.TEX", 0x20, 3}, {"README.TXT", 0x20, 1}, {"SUB", 0x10, 0},
+        {"LINK.TXT", 0x20, 5}, {"README~1.TXT", 0x20, 5}, {"RO.DAT", 0x21, 1}}));
+    EXPECT_EQ(list("c:\\sub\\*.*", 0x10), (std::vector<Listed>{
+        {".", 0x10, 0}, {"..", 0x10, 0}, {"INNER.C", 0x20, 6}}));
+    EXPECT_EQ(list("C:\\*.TXT", 0), (std::vector<Listed>{
+        {"README.TXT", 0x20, 1}, {"LINK.TXT", 0x20, 5}, {"README~1.TXT", 0x20, 5}}));
+    FindBuffer b;
+    EXPECT_EQ(dos_find_first("C:\\*.XYZ", 0, b), DOS_NO_MORE_FILES);
+    EXPECT_EQ(dos_find_first("C:\\NOSUCH\\*.*", 0, b), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(dos_find_first("Q:\\*.*", 0, b), DOS_INVALID_DRIVE);
+    EXPECT_EQ(dos_find_next(b), DOS_NO_MORE_FILES);
+}
+
+TEST_F(HostDrive, SambaAttributesAndTimes) {
+    write_file(dir / "sys.bin", "s");
+    write_file(dir / "old.txt", "o");
+    write_file(dir / "future.txt", "f");
+    ASSERT_EQ(setxattr((dir / "sys.bin").c_str(), "user.DOSATTRIB", "0x7", 3, 0), 0);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    set_mtime(dir / "sys.bin", 709221601);   // 1992-06-22 14:00:01 UTC
+    set_mtime(dir / "old.txt", 100000);      // 1970
+    set_mtime(dir / "future.txt", 4449513600);  // 2111
+    FindBuffer b;
+    ASSERT_EQ(dos_find_first("C:\\SYS.BIN", 0x06, b), 0);
+    EXPECT_EQ(b.attribute, 0x07);
+    EXPECT_EQ(b.date, ((1992 - 1980) << 9) | (6 << 5) | 22);
+    EXPECT_EQ(b.time, (14 << 11) | 0);  // seconds at DOS's 2-second resolution
+    EXPECT_EQ(dos_find_first("C:\\SYS.BIN", 0, b), DOS_NO_MORE_FILES);  // hidden and system
+    ASSERT_EQ(dos_find_first("C:\\OLD.TXT", 0, b), 0);
+    EXPECT_EQ(b.date, (0 << 9) | (1 << 5) | 1);
+    ASSERT_EQ(dos_find_first("C:\\FUTURE.TXT", 0, b), 0);
+    EXPECT_EQ(b.date, (127 << 9) | (12 << 5) | 31);
+    EXPECT_EQ(parse_dosattrib("0x21"), 0x21);
+    EXPECT_EQ(parse_dosattrib("garbage"), -1);
+}
+
+TEST_F(HostDrive, HugeFilesClampTo32Bits) {
+    {
+        std::ofstream f(dir / "big.img");
+    }
+    fs::resize_file(dir / "big.img", 5ull << 30);
+    FindBuffer b;
+    ASSERT_EQ(dos_find_first("C:\\BIG.IMG", 0, b), 0);
+    EXPECT_EQ(b.size, 0xFFFFFFFFu);
+}
+
+TEST_F(HostDrive, FilesByHandle) {
+    uint16_t h = 0;
+    ASSERT_EQ(dos_create("C:\\NEW.TXT", 0, h), 0);
+    EXPECT_GE(h, 5);
+    uint32_t done = 0;
+    ASSERT_EQ(dos_write(h, "hello world", 11, done), 0);
+    EXPECT_EQ(done, 11u);
+    uint32_t pos = 0;
+    ASSERT_EQ(dos_seek(h, 6, DOS_SEEK_SET, pos), 0);
+    char buf[16] = {};
+    ASSERT_EQ(dos_read(h, buf, sizeof buf, done), 0);
+    EXPECT_EQ(std::string(buf, done), "world");
+    EXPECT_EQ(dos_seek(h, -20, DOS_SEEK_CUR, pos), DOS_INVALID_FUNCTION);
+    ASSERT_EQ(dos_seek(h, -5, DOS_SEEK_END, pos), 0);
+    EXPECT_EQ(pos, 6u);
+    ASSERT_EQ(dos_close(h), 0);
+    EXPECT_EQ(dos_close(h), DOS_INVALID_HANDLE);
+    EXPECT_EQ(read_file(dir / "NEW.TXT"), "hello world");
+
+    // Names resolve case-insensitively against what DOS shows.
+    write_file(dir / "lower.txt", "abc");
+    std::string bytes;
+    ASSERT_EQ(dos_read_file("c:\\LOWER.TXT", bytes), 0);
+    EXPECT_EQ(bytes, "abc");
+    write_file(dir / "a long name.txt", "long");
+    ASSERT_EQ(dos_read_file("C:\\ALONGN~1.TXT", bytes), 0);
+    EXPECT_EQ(bytes, "long");
+    // Creating an existing file by another case replaces it instead of making a twin.
+    ASSERT_EQ(dos_write_file("C:\\Lower.Txt", "new"), 0);
+    EXPECT_EQ(read_file(dir / "lower.txt"), "new");
+    EXPECT_FALSE(fs::exists(dir / "LOWER.TXT"));
+
+    struct Case { const char* path; int mode; int rc; } cases[] = {
+        {"C:\\NOPE.TXT", DOS_OPEN_READ, DOS_FILE_NOT_FOUND},
+        {"C:\\NODIR\\X.TXT", DOS_OPEN_READ, DOS_PATH_NOT_FOUND},
+        {"C:\\", DOS_OPEN_READ, DOS_FILE_NOT_FOUND},
+        {"C:\\*.TXT", DOS_OPEN_READ, DOS_FILE_NOT_FOUND},
+        {"C:\\LOWER.TXT", 7, DOS_INVALID_ACCESS},
+        {"R:\\X", DOS_OPEN_READ, DOS_INVALID_DRIVE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dos_open(c.path, c.mode, h), c.rc) << c.path;
+    fs::create_directory(dir / "d");
+    EXPECT_EQ(dos_open("C:\\D", DOS_OPEN_READ, h), DOS_ACCESS_DENIED);
+    write_file(dir / "ro.txt", "r");
+    chmod((dir / "ro.txt").c_str(), 0444);
+    EXPECT_EQ(dos_open("C:\\RO.TXT", DOS_OPEN_WRITE, h), DOS_ACCESS_DENIED);
+    EXPECT_EQ(dos_delete("C:\\RO.TXT"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(dos_read(99, buf, 1, done), DOS_INVALID_HANDLE);
+}
+
+TEST_F(HostDrive, RenameAndDelete) {
+    write_file(dir / "dskvault.dir", "catalogue");
+    write_file(dir / "other.bak", "old");
+    ASSERT_EQ(dos_rename("C:\\DSKVAULT.DIR", "C:\\DSKVAULT.BAK"), 0);
+    EXPECT_EQ(read_file(dir / "DSKVAULT.BAK"), "catalogue");
+    EXPECT_EQ(dos_rename("C:\\DSKVAULT.BAK", "C:\\OTHER.BAK"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(read_file(dir / "other.bak"), "old");
+    EXPECT_EQ(dos_rename("C:\\NONE.X", "C:\\Y"), DOS_FILE_NOT_FOUND);
+    ASSERT_EQ(dos_delete("C:\\OTHER.BAK"), 0);
+    EXPECT_FALSE(fs::exists(dir / "other.bak"));
+    EXPECT_EQ(dos_delete("C:\\OTHER.BAK"), DOS_FILE_NOT_FOUND);
+}
+
+TEST_F(HostDrive, DrivesDirectoriesAndSpace) {
+    EXPECT_EQ(dos_get_current_drive(), 2);
+    std::string cwd = "x";
+    ASSERT_EQ(dos_get_current_dir(2, cwd), 0);
+    EXPECT_EQ(cwd, "");
+    fs::create_directories(dir / "util" / "arc");
+    write_file(dir / "util" / "arc" / "pk.exe", "MZ");
+    ASSERT_EQ(dos_chdir("\\UTIL\\ARC"), 0);
+    ASSERT_EQ(dos_get_current_dir(2, cwd), 0);
+    EXPECT_EQ(cwd, "UTIL\\ARC");
+    std::string bytes;
+    EXPECT_EQ(dos_read_file("PK.EXE", bytes), 0);
+    EXPECT_EQ(dos_read_file("C:PK.EXE", bytes), 0);
+    EXPECT_EQ(dos_chdir("\\NOPE"), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(dos_set_current_drive(5), DOS_INVALID_DRIVE);
+    EXPECT_FALSE(dos_drive_valid(0));
+    EXPECT_TRUE(dos_drive_valid(2));
+
+    DiskFreeSpace space;
+    ASSERT_EQ(dos_get_free_space(2, space), 0);
+    EXPECT_GT(space.total_clusters, 0);
+    EXPECT_GE(disk_total_bytes(space), disk_free_bytes(space));
+    EXPECT_EQ(dos_get_free_space(0, space), DOS_INVALID_DRIVE);
+    EXPECT_EQ(space.sectors_per_cluster, 0xFFFF);
+
+    // A folder that went away is a drive without medium.
+    TempDir gone_parent;
+    drive_mount(3, (gone_parent / "usb").string());
+    critical_error_clear();
+    EXPECT_EQ(dos_get_free_space(3, space), DOS_FAIL_ON_CRITICAL);
+    EXPECT_EQ(critical_error_code(), CRIT_NOT_READY + 1);
+    fs::create_directory(gone_parent / "usb");
+    dos_disk_reset();
+    EXPECT_EQ(dos_get_free_space(3, space), 0);
+    VolumeLabel label;
+    EXPECT_NE(dos_label_find(3, label), DOS_FAIL_ON_CRITICAL);
+    EXPECT_EQ(dos_label_create(3, "NEW"), DOS_ACCESS_DENIED);
+}
+
+TEST_F(HostDrive, EnvironmentMapping) {
+    TempDir other;
+    EXPECT_EQ(drives_configure("D=" + other.path().string() + ";bad;A=" + (other / "none*.img").string(),
+                               dir.path().string()), 1);
+    EXPECT_TRUE(dos_drive_valid(3));
+    EXPECT_TRUE(dos_drive_valid(0));
+    EXPECT_TRUE(dos_drive_valid(2));
+    DiskFreeSpace space;
+    critical_error_clear();
+    EXPECT_EQ(dos_get_free_space(0, space), DOS_FAIL_ON_CRITICAL);  // an empty changer
+    EXPECT_EQ(critical_error_code(), CRIT_NOT_READY + 1);
+}
+
+TEST(FreeSpaceScaling, ProductsFitDosRegisters) {
+    struct Case { uint64_t cluster_bytes, total, free; } cases[] = {
+        {512, 2847, 2000}, {4096, 122000000, 50000000}, {32768, 65536, 65536}, {1024, 100, 200},
+    };
+    for (const Case& c : cases) {
+        DiskFreeSpace s;
+        scale_free_space(c.cluster_bytes, c.total, c.free, s);
+        uint64_t total = uint64_t{s.total_clusters} * s.sectors_per_cluster * s.bytes_per_sector;
+        uint64_t expected = std::min<uint64_t>(c.cluster_bytes * c.total, 0xFFFFFFFFull);
+        EXPECT_LE(total, 0xFFFFFFFFull);
+        EXPECT_LE(s.free_clusters, s.total_clusters);
+        EXPECT_GE(total, expected - expected / 50) << c.cluster_bytes << " " << c.total;
+    }
+}
+
+}  // namespace
+}  // namespace dkv
