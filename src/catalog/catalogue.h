@@ -12,11 +12,9 @@ namespace dkv {
 // subset in single 64 KB segments, so those decide which maxima are accepted.
 constexpr std::uint16_t kTableClamp = 16384;          // every maximum is clamped to this
 constexpr std::uint32_t kMaxBlockBytes = 65535;       // largest single block
-constexpr std::uint32_t kFileRecordBytes = 34;        // sizes as DOS laid them out, for the block rule
-constexpr std::uint32_t kSubsetEntryBytes = 2;
+constexpr std::uint32_t kSubsetEntryBytes = 2;        // bytes per entry as DOS laid them out
 constexpr std::uint32_t kSubdirPointerBytes = 4;
 constexpr std::uint32_t kSubdirDiskBytes = 2;
-constexpr std::uint32_t kDiskRecordBytes = 27;
 constexpr std::uint32_t kLargeMemoryBytes = 119000;   // above this free, the larger default maxima
 
 constexpr std::size_t kDiskNameLength = 11;

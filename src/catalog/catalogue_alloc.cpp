@@ -21,16 +21,12 @@ void release_tables() {
     catalogue.max_files = catalogue.max_subdirs = catalogue.max_disks = 0;
 }
 
-// The DOS program kept the file subset and the two subdirectory arrays in single segments and
-// asked DOS for every block; a limit passes only when each block fits and all fit in memory.
-bool limits_fit(std::uint32_t files, std::uint32_t subdirs, std::uint32_t disks) {
-    if (files * kSubsetEntryBytes > kMaxBlockBytes) return false;
-    if (subdirs * kSubdirPointerBytes > kMaxBlockBytes) return false;
-    if (subdirs * kSubdirDiskBytes > kMaxBlockBytes) return false;
-    std::uint64_t total = std::uint64_t{files} * (kFileRecordBytes + kSubsetEntryBytes) +
-                          std::uint64_t{subdirs} * (kSubdirPointerBytes + kSubdirDiskBytes) +
-                          std::uint64_t{disks} * kDiskRecordBytes;
-    return total <= catalogue_hooks.free_memory();
+// The DOS program kept the file subset and the two subdirectory arrays in single segments, so
+// a limit whose block would not fit in one cannot be allocated.
+bool limits_fit(std::uint32_t files, std::uint32_t subdirs) {
+    return files * kSubsetEntryBytes <= kMaxBlockBytes &&
+           subdirs * kSubdirPointerBytes <= kMaxBlockBytes &&
+           subdirs * kSubdirDiskBytes <= kMaxBlockBytes;
 }
 
 bool limits_changed(const CatalogueSettings& s) {
@@ -47,7 +43,7 @@ bool allocate_catalogue() {
     *s.max_disks = std::min(*s.max_disks, kTableClamp);
 
     release_tables();
-    bool ok = limits_fit(*s.max_files, *s.max_subdirs, *s.max_disks);
+    bool ok = limits_fit(*s.max_files, *s.max_subdirs);
     if (ok) {
         try {
             catalogue.files.resize(*s.max_files);

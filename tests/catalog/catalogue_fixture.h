@@ -1,0 +1,128 @@
+// A fresh catalogue for every test, with the console scripted: messages and printed text are
+// recorded, yes/no questions take their answers from a queue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/catalogue_ui.h"
+
+namespace dkv::test {
+
+struct Shown {
+    std::string text;
+    bool wait;
+};
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    std::vector<Shown> shown;
+    std::string printed;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
+    int quit_status = -1;
+
+    void SetUp() override {
+        reset_catalogue();
+        reset_catalogue_hooks();
+        catalogue_hooks.reset_settings();
+        CatalogueHooks& h = catalogue_hooks;
+        h.show = [this](const std::string& text, bool wait) { shown.push_back({text, wait}); };
+        h.print = [this](const std::string& text) { printed += text; };
+        h.yes_no = [this](const std::string& question, YesNoDefault answer) {
+            questions.push_back(question);
+            if (answers.empty()) return answer == YesNoDefault::yes;
+            bool yes = answers.front();
+            answers.pop_front();
+            return yes;
+        };
+        h.quit = [this](int status) { quit_status = status; };
+        h.sync_cursor = [] {};
+    }
+    void TearDown() override {
+        reset_catalogue();
+        reset_catalogue_hooks();
+        catalogue_hooks.reset_settings();
+    }
+
+    // Tables of the given maxima, empty with "Root".
+    void allocate(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
+        CatalogueSettings s = catalogue_settings();
+        *s.max_files = files;
+        *s.max_subdirs = subdirs;
+        *s.max_disks = disks;
+        ASSERT_TRUE(allocate_catalogue());
+        init_root_subdir();
+    }
+
+    bool was_shown(const std::string& text) const {
+        for (const Shown& s : shown) {
+            if (s.text == text) return true;
+        }
+        return false;
+    }
+};
+
+// Builders for small catalogues.
+inline void add_disk(const std::string& name, char bootable = 'N') {
+    DiskRecord& disk = catalogue.disks[catalogue.disk_count++];
+    disk = DiskRecord{};
+    std::string padded = name;
+    pad_disk_name(padded);
+    std::memcpy(disk.name, padded.c_str(), kDiskNameLength + 1);
+    disk.bootable = bootable;
+}
+
+inline std::uint16_t add_subdir(std::uint16_t disk, const std::string& path) {
+    SubdirRecord& subdir = catalogue.subdirs[catalogue.subdir_count];
+    subdir.disk = disk;
+    subdir.name = path;
+    return catalogue.subdir_count++;
+}
+
+inline std::uint16_t add_file(const std::string& name, const std::string& ext, std::uint16_t disk,
+                              std::uint16_t subdir, bool member = false,
+                              const std::string& comment = "", const std::string& category = "") {
+    FileRecord& file = catalogue.files[catalogue.file_count];
+    file = FileRecord{};
+    std::strncpy(file.name, name.c_str(), 8);
+    std::strncpy(file.extension, ext.c_str(), 3);
+    file.disk = static_cast<std::uint16_t>(disk | (member ? kArchiveMember : 0));
+    file.subdir = subdir;
+    file.size = 100;
+    file.comment = comment;
+    file.category = category;
+    return catalogue.file_count++;
+}
+
+// A LineReader over bytes held in memory, handing them out in small pieces.
+inline LineReader memory_reader(const std::string& bytes, std::size_t piece = 7) {
+    auto pos = std::make_shared<std::size_t>(0);
+    return LineReader(
+        [bytes, pos, piece](char* out, std::size_t n) -> long {
+            std::size_t take = std::min({n, piece, bytes.size() - *pos});
+            std::memcpy(out, bytes.data() + *pos, take);
+            *pos += take;
+            return static_cast<long>(take);
+        },
+        16);
+}
+
+// A LineWriter collecting into a string; fails once limit bytes would be exceeded.
+inline LineWriter memory_writer(std::string& out, std::size_t limit = std::string::npos) {
+    return LineWriter(
+        [&out, limit](const char* data, std::size_t n) {
+            if (limit != std::string::npos && out.size() + n > limit) return false;
+            out.append(data, n);
+            return true;
+        },
+        16);
+}
+
+}  // namespace dkv::test
