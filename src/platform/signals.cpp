@@ -1,0 +1,47 @@
+#include "platform/signals.h"
+
+#include <csignal>
+
+#include "platform/terminal.h"
+
+namespace dkv {
+
+namespace {
+
+void on_break(int)
+{
+    if (terminal.break_handler)
+        terminal.break_handler();
+}
+
+void on_resize(int) { terminal.resized = 1; }
+
+// Put the terminal back, then die of the same signal so the parent sees why.
+void on_end(int signal_number)
+{
+    terminal_restore();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void install(int signal_number, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked key read returns and looks at the flags
+    sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void install_signal_handlers(void (*break_handler)())
+{
+    terminal.break_handler = break_handler;
+    install(SIGINT, on_break);
+    install(SIGWINCH, on_resize);
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT})
+        install(s, on_end);
+}
+
+}  // namespace dkv

@@ -1,0 +1,11 @@
+// Signals as DOS events: SIGINT is Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the program with
+// the terminal restored; SIGWINCH marks the terminal resized.
+#pragma once
+
+namespace dkv {
+
+// Installs the handlers. The break handler runs inside the signal handler, so it may only set
+// flags (volatile std::sig_atomic_t). Installing again replaces the break handler.
+void install_signal_handlers(void (*break_handler)());
+
+}  // namespace dkv

@@ -1,0 +1,153 @@
+#include "platform/terminal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace dkv {
+
+TerminalState terminal;
+
+namespace {
+
+// Leaves the alternate screen with colours reset and the cursor visible.
+constexpr char leave_sequence[] = "\033[0m\033[?25h\033[?1049l";
+constexpr char enter_sequence[] = "\033[?1049h\033[H\033[2J";
+
+void write_all(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+bool colours_wanted()
+{
+    const char* no_color = std::getenv("NO_COLOR");
+    if (no_color && *no_color)
+        return false;
+    const char* term = std::getenv("TERM");
+    if (!term || !*term || std::strcmp(term, "dumb") == 0)
+        return false;
+    const char* disp = std::getenv("DKVMONO");
+    return !(disp && *disp);
+}
+
+void make_raw()
+{
+    termios raw = terminal.saved;
+    // Every key reaches the program: Ctrl-C as 3, Ctrl-S as 19, no echo, no line buffering.
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~tcflag_t(OPOST);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(terminal.in_fd, TCSAFLUSH, &raw);
+}
+
+}  // namespace
+
+bool terminal_open()
+{
+    if (terminal.active)
+        return true;
+    if (!isatty(terminal.in_fd) || !isatty(terminal.out_fd))
+        return false;
+    if (tcgetattr(terminal.in_fd, &terminal.saved) != 0)
+        return false;
+    terminal.colours = colours_wanted();
+    terminal_query_size();
+    make_raw();
+    terminal.active = true;
+    std::atexit(terminal_restore);
+    write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1);
+    return true;
+}
+
+void terminal_restore()
+{
+    // Only write() and tcsetattr() here: this also runs inside signal handlers.
+    if (!terminal.active)
+        return;
+    terminal.active = false;
+    if (!terminal.suspended)
+        write_all(terminal.out_fd, leave_sequence, sizeof leave_sequence - 1);
+    tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved);
+}
+
+void terminal_suspend()
+{
+    if (!terminal.active || terminal.suspended)
+        return;
+    write_all(terminal.out_fd, leave_sequence, sizeof leave_sequence - 1);
+    tcsetattr(terminal.in_fd, TCSAFLUSH, &terminal.saved);
+    terminal.suspended = true;
+}
+
+void terminal_resume()
+{
+    if (!terminal.active || !terminal.suspended)
+        return;
+    terminal.suspended = false;
+    make_raw();
+    write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1);
+    terminal.resized = 1;  // everything must be drawn again
+}
+
+int terminal_read(std::string& bytes, int timeout_ms)
+{
+    pollfd p{terminal.in_fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, timeout_ms);
+    if (ready < 0)
+        return errno == EINTR ? 0 : -1;
+    if (ready == 0)
+        return 0;
+    char buffer[256];
+    ssize_t n = ::read(terminal.in_fd, buffer, sizeof buffer);
+    if (n < 0)
+        return errno == EINTR || errno == EAGAIN ? 0 : -1;
+    if (n == 0)
+        return -1;
+    bytes.append(buffer, size_t(n));
+    return int(n);
+}
+
+void terminal_write(const std::string& bytes)
+{
+    write_all(terminal.out_fd, bytes.data(), bytes.size());
+}
+
+void terminal_query_size()
+{
+    winsize size{};
+    if (ioctl(terminal.out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        terminal.rows = size.ws_row;
+        terminal.columns = size.ws_col;
+    }
+}
+
+void terminal_fatal(const char* message)
+{
+    if (auto hook = terminal.fatal_hook) {
+        terminal.fatal_hook = nullptr;
+        hook();
+    }
+    terminal_restore();
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+}  // namespace dkv

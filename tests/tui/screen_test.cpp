@@ -1,0 +1,310 @@
+// The screen driver on the emulated video memory: writes, control characters, scrolling, fields,
+// paint operations, display selection and colours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "config/settings.h"
+#include "platform/critical_error.h"
+#include "platform/terminal_screen.h"
+#include "tui/console_testing.h"
+#include "tui/screen.h"
+
+namespace dkv {
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_settings();
+        reset_console_for_test();
+    }
+    void TearDown() override { unsetenv("DKVDISP"); }
+
+    static int row() { return screen.cursor_offset / 2 / screen.columns; }
+    static int column() { return screen.cursor_offset / 2 % screen.columns; }
+};
+
+TEST_F(ScreenTest, PutsInterpretsControlCharacters)
+{
+    scr_puts("ab\ncd", 1);
+    EXPECT_EQ(screen_line(0), "ab");
+    EXPECT_EQ(screen_line(1), "cd");
+    EXPECT_EQ(row(), 1);
+    EXPECT_EQ(column(), 2);
+
+    // Highlight marks change the colour and are not written.
+    con_goto(0, 3, 1);
+    scr_puts("\fL\t  - to write", 1);
+    EXPECT_EQ(screen_line(3), "L  - to write");
+    EXPECT_EQ(screen_attr(3, 0), screen.highlight_attr);
+    EXPECT_EQ(screen_attr(3, 1), screen.normal_attr);
+
+    // Other control bytes are characters.
+    con_goto(0, 5, 1);
+    scr_puts("\x07\x1A", 1);
+    EXPECT_EQ(screen_char(5, 0), '\x07');
+    EXPECT_EQ(screen_char(5, 1), '\x1A');
+}
+
+TEST_F(ScreenTest, ConditionalNewlineOnlyOffColumnZero)
+{
+    scr_puts("\vfirst", 1);  // at column 0: no empty line
+    EXPECT_EQ(screen_line(0), "first");
+    con_goto(3, 2, 1);
+    scr_puts("\vnext", 1);  // at column 3: a new line
+    EXPECT_EQ(row(), 3);
+    EXPECT_EQ(screen_line(3), "next");
+}
+
+TEST_F(ScreenTest, WrappedLineBreakIndents)
+{
+    settings.wrap_indent = 4;
+    scr_puts("one\x01two", 1);
+    EXPECT_EQ(screen_line(1), "    two");
+}
+
+TEST_F(ScreenTest, LastCellScrollsTheWholeScreenAndForgetsTheMenu)
+{
+    scr_puts("top", 1);
+    screen.menu_drawn = true;
+    con_goto(79, 24, 1);
+    scr_putc('X', 1);
+    EXPECT_EQ(screen_line(0), "");  // "top" scrolled away
+    EXPECT_EQ(screen_char(23, 79), 'X');
+    EXPECT_FALSE(screen.menu_drawn);
+    EXPECT_EQ(row(), 24);
+    EXPECT_EQ(column(), 0);
+}
+
+TEST_F(ScreenTest, ScrollingKeepsTheMenuBoxAboveScrollTop)
+{
+    scr_puts("menu line 0\nmenu line 1\nbelow 2\nbelow 3", 1);
+    screen.scroll_top = 2;
+    screen.menu_drawn = true;
+    con_goto(79, 24, 1);
+    scr_putc('X', 1);
+    EXPECT_EQ(screen_line(0), "menu line 0");
+    EXPECT_EQ(screen_line(1), "menu line 1");
+    EXPECT_EQ(screen_line(2), "below 3");
+    EXPECT_EQ(screen_char(23, 79), 'X');
+    EXPECT_TRUE(screen.menu_drawn);
+}
+
+TEST_F(ScreenTest, NewlineAtTheBottomScrollsOnce)
+{
+    for (int i = 0; i < 30; ++i)
+        put_line(std::to_string(i), 1);
+    EXPECT_EQ(screen_line(23), "29");
+    EXPECT_EQ(screen_line(0), "6");
+    EXPECT_EQ(row(), 24);
+}
+
+TEST_F(ScreenTest, OverlongTextNeverWritesOutsideTheScreen)
+{
+    con_goto(0, 24, 1);
+    std::string line(400, 'z');
+    scr_puts(line, 1);
+    scr_put_field(300, line, 1);
+    EXPECT_EQ(video.cells.size(), 25u * 80u);
+    EXPECT_LE(screen.cursor_offset, 2 * 25 * 80);
+}
+
+TEST_F(ScreenTest, FieldsCutAndPad)
+{
+    struct Case { int width; const char* text; const char* shown; int advance; };
+    const Case cases[] = {
+        {5, "ABCDEFG", "ABCDE|", 5},
+        {5, "AB", "AB   |", 5},
+        {3, nullptr, "   |", 3},
+        {0, "AB", "|", 0},
+        {-2, "AB", "|", 0},
+    };
+    for (const Case& c : cases) {
+        reset_console_for_test();
+        scr_put_field(c.width, c.text, 1);
+        scr_putc('|', 1);
+        EXPECT_EQ(screen_line(0), c.shown) << c.width;
+        EXPECT_EQ(column(), c.advance + 1) << c.width;
+    }
+}
+
+TEST_F(ScreenTest, HighlightFieldPadsInTheCurrentColour)
+{
+    scr_put_field_hl(4, "ab");
+    EXPECT_EQ(screen_attr(0, 1), screen.highlight_attr);
+    EXPECT_EQ(screen_attr(0, 2), screen.current_attr);
+}
+
+TEST_F(ScreenTest, PaintChangesOnlyAttributes)
+{
+    scr_puts("hello", 1);
+    con_goto(1, 0, 1);
+    scr_paint_bar(3);
+    EXPECT_EQ(screen_line(0), "hello");
+    EXPECT_EQ(screen_attr(0, 0), screen.normal_attr);
+    EXPECT_EQ(screen_attr(0, 1), screen.selector_attr);
+    EXPECT_EQ(screen_attr(0, 3), screen.selector_attr);
+    EXPECT_EQ(screen_attr(0, 4), screen.normal_attr);
+    scr_paint_shadow(0);  // 0 counts as 1
+    EXPECT_EQ(screen_attr(0, 1), 0x00);
+    EXPECT_EQ(screen_attr(0, 2), screen.selector_attr);
+    scr_paint_normal(3);
+    EXPECT_EQ(screen_attr(0, 2), screen.normal_attr);
+}
+
+TEST_F(ScreenTest, DosTypeWritesThroughAnsiAndPaintsNothing)
+{
+    int16_t type = display_dos;
+    set_display(&type);
+    scr_clear(1);
+    scr_puts("plain \fK\t rest\nnext", 1);
+    EXPECT_EQ(screen_line(0), "plain K rest");
+    EXPECT_EQ(screen_line(1), "next");
+    EXPECT_EQ(screen_attr(0, 6), 0x0F);  // the highlight set through SGR
+    EXPECT_EQ(screen_attr(0, 8), 0x07);
+    std::vector<uint16_t> before = video.cells;
+    con_goto(0, 0, 1);
+    scr_paint_bar(10);
+    scr_paint_shadow(10);
+    scr_paint_normal(10);
+    EXPECT_EQ(video.cells, before);
+    // The DOS cursor goes where cursor_offset says.
+    con_goto(5, 3, 1);
+    scr_putc('Q', 1);
+    EXPECT_EQ(screen_char(3, 5), 'Q');
+    EXPECT_EQ(screen.cursor_offset, 2 * (3 * 80 + 6));
+}
+
+TEST_F(ScreenTest, DkvdispChoosesTheType)
+{
+    struct Case { const char* value; int16_t type; };
+    const Case cases[] = {{"vga", display_vga}, {"Mono", display_mda}, {"cga", display_cga},
+                          {"E", display_ega}, {"X", display_dos}, {"", display_dos}};
+    for (const Case& c : cases) {
+        setenv("DKVDISP", c.value, 1);
+        int16_t type = display_detect;
+        set_display(&type);
+        EXPECT_EQ(type, c.type) << c.value;
+        EXPECT_EQ(screen.display_type, c.type) << c.value;
+        EXPECT_EQ(screen.detected_type, c.type) << c.value;
+        EXPECT_EQ(settings.screen_method, uint16_t(c.type)) << c.value;
+        EXPECT_EQ(screen.video_segment, video_segment_of(c.type)) << c.value;
+    }
+    unsetenv("DKVDISP");
+    int16_t type = display_detect;
+    set_display(&type);
+    EXPECT_EQ(type, display_vga);  // detection sees a colour screen in tests
+    EXPECT_EQ(settings.use_color, 1);
+}
+
+TEST_F(ScreenTest, AttributesFromColourSets)
+{
+    compute_attributes(1);
+    EXPECT_EQ(screen.normal_attr, 0x07);
+    EXPECT_EQ(screen.highlight_attr, 0x0F);
+    EXPECT_EQ(screen.status_attr, 0x70);
+    EXPECT_EQ(screen.selector_attr, 0x50);
+    EXPECT_EQ(screen.blank_cell, 0x0720);
+    // ANSI red on blue, blinking bright: adapter 4 on 1, 0x88.
+    screen.colours.kind[0] = kind_bright_blink;
+    screen.colours.foreground[0] = 1;
+    screen.colours.background[0] = 4;
+    compute_attributes(1);
+    EXPECT_EQ(screen.normal_attr, 0x80 | 0x08 | 0x10 | 0x04);
+    EXPECT_EQ(screen.current_attr, screen.normal_attr);
+}
+
+TEST_F(ScreenTest, CgaModeValueFollowsUseColor)
+{
+    int16_t type = display_cga;
+    settings.use_color = 0;
+    set_display(&type);
+    EXPECT_EQ(screen.cga_mode_register, 0x2D);
+    settings.use_color = 1;
+    set_display(&type);
+    EXPECT_EQ(screen.cga_mode_register, 0x29);
+    EXPECT_EQ(screen.cga_colour_register, 0x30);
+}
+
+TEST_F(ScreenTest, SetColourInTheDosTypeSendsRendition)
+{
+    int16_t type = display_dos;
+    set_display(&type);
+    scr_clear(1);
+    set_colour(colour_status);
+    scr_putc('s', 1);
+    EXPECT_EQ(screen_attr(0, 0), 0x70);
+    EXPECT_EQ(screen.current_colour_set, colour_status);
+}
+
+TEST_F(ScreenTest, ClearResetsTheMessageArea)
+{
+    screen.scroll_top = 5;
+    screen.next_message_row = 7;
+    screen.below_menu_dirty = true;
+    screen.menu_drawn = true;
+    scr_puts("text", 1);
+    scr_clear(1);
+    EXPECT_EQ(screen_text(), "");
+    EXPECT_EQ(screen.cursor_offset, 0);
+    EXPECT_EQ(screen.scroll_top, 0);
+    EXPECT_EQ(screen.next_message_row, 0);
+    EXPECT_FALSE(screen.below_menu_dirty);
+    EXPECT_FALSE(screen.menu_drawn);
+}
+
+TEST_F(ScreenTest, EraseAndClearToEndKeepTheCursor)
+{
+    scr_puts("abcdefgh", 1);
+    con_goto(2, 0, 1);
+    scr_erase(3, 1);
+    EXPECT_EQ(screen_line(0), "ab   fgh");
+    scr_clear_eol(1);
+    EXPECT_EQ(screen_line(0), "ab");
+    EXPECT_EQ(screen.cursor_offset, 4);
+}
+
+TEST_F(ScreenTest, ListingOutputGetsPlainText)
+{
+    static std::string listing;
+    listing.clear();
+    screen.listing_string = [](const std::string& text) { listing += text; };
+    settings.wrap_indent = 2;
+    scr_puts("\fA\tb\x01" "c\n", 0);
+    scr_put_field(4, "xy", 0);
+    scr_advance(2, 0);
+    EXPECT_EQ(listing, "Ab\n  c\nxy    ");
+    EXPECT_EQ(screen_text(), "");
+}
+
+TEST_F(ScreenTest, GeometryFromSettingsIsBounded)
+{
+    settings.screen_width = 132;
+    settings.screen_height = 43;
+    int16_t type = display_vga;
+    set_display(&type);
+    EXPECT_EQ(screen.columns, 132);
+    EXPECT_EQ(screen.centre_column, 66);
+    EXPECT_EQ(video.rows, 43);
+    settings.screen_width = 0;
+    settings.screen_height = 60000;
+    set_display(&type);
+    EXPECT_EQ(screen.columns, 80);
+    EXPECT_EQ(screen.rows, max_screen_rows);
+}
+
+TEST_F(ScreenTest, CriticalErrorTrap)
+{
+    critical_error_raise(CRIT_CRC);
+    crit_install();
+    EXPECT_EQ(crit_code(), 0);  // installing starts clean
+    critical_error_raise(CRIT_NOT_READY);
+    EXPECT_EQ(crit_code(), 3);
+    crit_remove();
+    EXPECT_FALSE(critical_error.trap_installed);
+}
+
+}  // namespace
+}  // namespace dkv
