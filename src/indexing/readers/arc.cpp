@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -99,6 +101,12 @@ ReadEnd read_arc(ByteSource& source, const ReadOptions& options, ArchiveSink& si
     if (!read_exact(source, first, sizeof first)) return ReadEnd::done;
     seek_to(source, static_cast<std::int64_t>(start));
     return first[0] == 0xFE ? read_extended_comments(source, sink) : read_comment_blocks(source, sink, start, members);
+}
+
+int arcadd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"arcadd", " is corrupted or not an ARC archive\n", read_arc, true, true, false};
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

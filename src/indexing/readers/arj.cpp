@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
+#include "indexing/wildcard.h"
 
 namespace dkv {
 
@@ -105,6 +108,22 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
         previous_compressed = le32(fixed + 12);
         if (!sink.header_done()) return ReadEnd::stopped;
     }
+}
+
+// Row "A??" also hands over .ARC, .ASM and the like: only .ARJ and volumes .A01, .A02 ... are ours.
+bool is_arj_name(const std::string& file_name)
+{
+    std::string name, extension;
+    split_file_spec(file_name, name, extension);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return extension == "ARJ" || (extension.size() >= 3 && digit(extension[1]) && digit(extension[2]));
+}
+
+int arjadd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"arjadd", " is corrupted or not an ARJ archive\n", read_arj, true, false, false};
+    if (!is_arj_name(file_name)) return 0;
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

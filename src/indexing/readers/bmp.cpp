@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -35,6 +37,12 @@ bool read_bmp(ByteSource& source, std::string& description)
     std::snprintf(text, sizeof text, "%dx%dx%ld", width, height, static_cast<long>(static_cast<std::int32_t>(colours)));
     description = text;
     return true;
+}
+
+int bmpadd(const std::string& search_spec, const std::string& file_name, int)
+{
+    static constexpr PictureFormat format{"bmpadd", " is corrupted or not a WIN-3 or OS/2 BMP image\n", read_bmp};
+    return read_picture(format, search_spec, file_name);
 }
 
 }  // namespace dkv

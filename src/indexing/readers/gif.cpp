@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -63,6 +65,12 @@ bool read_gif(ByteSource& source, std::string& description)
                   static_cast<std::int16_t>(le16(image + 6)), colours, grey ? ", monochrome" : "");
     description = text;
     return true;
+}
+
+int gifadd(const std::string& search_spec, const std::string& file_name, int)
+{
+    static constexpr PictureFormat format{"gifadd", " is corrupted or not a GIF image\n", read_gif};
+    return read_picture(format, search_spec, file_name);
 }
 
 }  // namespace dkv

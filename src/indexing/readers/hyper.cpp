@@ -1,5 +1,7 @@
 // HYPER archives: a 22-byte header and the name before each member's data.
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -33,6 +35,12 @@ ReadEnd read_hyper(ByteSource& source, const ReadOptions& options, ArchiveSink& 
         if (!sink.header_done()) return ReadEnd::stopped;
         if (!skip_bytes(source, le32(header + 4))) return ReadEnd::corrupt;
     }
+}
+
+int hypadd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"hypadd", " is corrupted or not a HYPER archive\n", read_hyper, true, false, false};
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

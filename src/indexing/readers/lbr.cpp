@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -69,6 +71,12 @@ ReadEnd read_lbr(ByteSource& source, const ReadOptions& options, ArchiveSink& si
         if (options.members && !sink.member(member)) return ReadEnd::stopped;
     }
     return ReadEnd::done;
+}
+
+int lbradd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"lbradd", "", read_lbr, false, false, true};
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -74,6 +76,12 @@ ReadEnd read_lzh(ByteSource& source, const ReadOptions& options, ArchiveSink& si
         if (level > 2) return ReadEnd::bad_level;
         if (!seek_to(source, static_cast<std::int64_t>(start + header_bytes + le32(header.data() + 7)))) return ReadEnd::corrupt;
     }
+}
+
+int lzhadd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"lzhadd", " is corrupted or not an LZH archive\n", read_lzh, false, false, false};
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -43,6 +45,12 @@ bool read_pcx(ByteSource& source, std::string& description)
     std::snprintf(text, sizeof text, "%dx%dx%d%s", width, height, colours, suffix);
     description = text;
     return true;
+}
+
+int pcxadd(const std::string& search_spec, const std::string& file_name, int)
+{
+    static constexpr PictureFormat format{"pcxadd", " is corrupted or not a PCX image\n", read_pcx};
+    return read_picture(format, search_spec, file_name);
 }
 
 }  // namespace dkv

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -82,6 +84,12 @@ bool read_tiff(ByteSource& source, std::string& description)
     std::snprintf(text + used, sizeof text - used, "%s", grey ? ", monochrome" : "");
     description = text;
     return true;
+}
+
+int tifadd(const std::string& search_spec, const std::string& file_name, int)
+{
+    static constexpr PictureFormat format{"tifadd", " is corrupted or not a TIF image\n", read_tiff};
+    return read_picture(format, search_spec, file_name);
 }
 
 }  // namespace dkv

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -103,6 +105,12 @@ ReadEnd read_zip(ByteSource& source, const ReadOptions& options, ArchiveSink& si
         if (!skip_bytes(source, static_cast<std::int64_t>(comment_length - comment_read))) return ReadEnd::corrupt;
         if (!sink.header_done()) return ReadEnd::stopped;
     }
+}
+
+int zipadd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"zipadd", " is corrupted or not a ZIP archive\n", read_zip, true, true, false};
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

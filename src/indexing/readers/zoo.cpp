@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/reader_common.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv {
 
@@ -62,6 +64,12 @@ ReadEnd read_zoo(ByteSource& source, const ReadOptions& options, ArchiveSink& si
         if (next <= position) return ReadEnd::corrupt;
         position = next;
     }
+}
+
+int zooadd(const std::string& search_spec, const std::string& file_name, int setting)
+{
+    static constexpr ArchiveFormat format{"zooadd", " is corrupted or not a ZOO archive\n", read_zoo, true, false, false};
+    return read_archive(format, search_spec, file_name, setting);
 }
 
 }  // namespace dkv

@@ -1,0 +1,206 @@
+// The reader entry points end to end: DOS files on a mapped drive, records in the catalogue,
+// the question, and the messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_ui.h"
+#include "config/settings.h"
+#include "indexing/readers/readers.h"
+#include "platform/drive.h"
+#include "platform/memory.h"
+#include "support/test_paths.h"
+
+namespace dkv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReaderGlue : public ::testing::Test {
+protected:
+    TempDir folder;
+    std::string output;        // everything printed or shown, shown messages as [text]
+    bool answer = true;        // the answer to the extraction question
+    std::string question;
+
+    void SetUp() override
+    {
+        reset_settings();
+        reset_catalogue();
+        reset_catalogue_hooks();
+        memory_reset();
+        catalogue_hooks.print = [this](const std::string& text) { output += text; };
+        catalogue_hooks.show = [this](const std::string& text, bool wait) { output += (wait ? "[" : "<") + text + "]"; };
+        catalogue_hooks.yes_no = [this](const std::string& q, YesNoDefault) {
+            question = q;
+            return answer;
+        };
+        settings.max_files = 100;
+        ASSERT_TRUE(allocate_catalogue());
+        init_root_subdir();
+        catalogue.disk_count = 3;  // the disk being indexed
+        drives_reset();
+        ASSERT_EQ(drive_mount(2, folder.path().string()), 0);
+    }
+
+    void TearDown() override
+    {
+        drives_reset();
+        memory_reset();
+        reset_catalogue();
+        reset_catalogue_hooks();
+    }
+
+    // Copies a fixture onto C: and commits its own record, as the directory search does.
+    std::uint16_t add_file(const fs::path& from, const std::string& dos_name)
+    {
+        if (!from.empty()) fs::copy_file(from, folder / dos_name, fs::copy_options::overwrite_existing);
+        FileRecord& record = catalogue.files[catalogue.file_count];
+        record = FileRecord{};
+        std::string name = dos_name.substr(0, dos_name.find('.'));
+        std::strncpy(record.name, name.c_str(), 8);
+        std::strncpy(record.extension, dos_name.substr(dos_name.find('.') + 1).c_str(), 3);
+        record.disk = catalogue.disk_count;
+        EXPECT_EQ(commit_file(), 0);
+        return static_cast<std::uint16_t>(catalogue.file_count - 1);
+    }
+
+    const FileRecord& file(std::uint16_t index) { return catalogue.files[index]; }
+};
+
+TEST_F(ReaderGlue, ZipMembersAndCommentsFollowTheArchiveRecord)
+{
+    settings.extract_comments = 1;
+    const auto archive = add_file(fixture_path("archives/comments.zip"), "COMMENTS.ZIP");
+    EXPECT_EQ(zipadd("C:\\*.*", "COMMENTS.ZIP", 1), 0);
+    EXPECT_EQ(output, "");
+    ASSERT_EQ(catalogue.file_count, archive + 3);
+    EXPECT_STREQ(file(archive + 1).name, "HELLO");
+    EXPECT_STREQ(file(archive + 1).extension, "TXT");
+    EXPECT_EQ(file(archive + 1).size, 13u);
+    EXPECT_EQ(file(archive + 1).disk, 3 | kArchiveMember);
+    EXPECT_EQ(file(archive + 1).subdir, archive);
+    EXPECT_EQ(file(archive + 1).comment, "first file comment");
+    EXPECT_EQ(file(archive + 2).comment, "spaced  out  comment");
+    EXPECT_TRUE(file(archive + 1).category.empty());
+    EXPECT_EQ(file(archive).comment, "The archive comment");
+}
+
+TEST_F(ReaderGlue, OnlyCommentsAndCommentsOff)
+{
+    settings.extract_comments = 1;
+    const auto archive = add_file(fixture_path("archives/comments.zip"), "COMMENTS.ZIP");
+    zipadd("C:\\*.*", "COMMENTS.ZIP", 2);
+    EXPECT_EQ(catalogue.file_count, archive + 1);
+    EXPECT_EQ(file(archive).comment, "The archive comment");
+
+    settings.extract_comments = 0;
+    const auto second = add_file({}, "COMMENTS.ZIP");
+    zipadd("C:\\*.*", "COMMENTS.ZIP", 1);
+    EXPECT_EQ(catalogue.file_count, second + 3);
+    EXPECT_TRUE(file(second).comment.empty());
+    EXPECT_TRUE(file(second + 1).comment.empty());
+}
+
+TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile)
+{
+    settings.ask_before_extracting = 1;
+    answer = false;
+    const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
+    zipadd("C:\\*.*", "PATHS.ZIP", 1);
+    EXPECT_EQ(question, "Extract file/comment info from PATHS.ZIP? ");
+    EXPECT_EQ(catalogue.file_count, archive + 1);
+}
+
+TEST_F(ReaderGlue, Messages)
+{
+    write_file(folder / "BAD.ZIP", "PK\x03\x04 not much of an archive");
+    write_file(folder / "BAD.LBR", std::string(32, '\x01'));
+    write_file(folder / "BAD.GIF", "GIF89a");
+    write_file(folder / "LEVEL.LZH", std::string("\x16\x00-lh0-\0\0\0\0\0\0\0\0\0\0\0\0\x20\x07\x01X", 24) + "\0");
+    struct Case {
+        ReaderFunction reader;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {zipadd, "MISSING.ZIP", "Unable to open C:\\MISSING.ZIP\n"},
+        {zipadd, "BAD.ZIP", "\vC:\\BAD.ZIP is corrupted or not a ZIP archive\n"},
+        {lbradd, "MISSING.LBR", "[Unable to open C:\\MISSING.LBR]"},
+        {lbradd, "BAD.LBR", "\vC:\\BAD.LBR is not a valid Novosielski .LBR file\n"},
+        {gifadd, "BAD.GIF", "\vC:\\BAD.GIF is corrupted or not a GIF image\n"},
+        {lzhadd, "LEVEL.LZH", "C:\\LEVEL.LZH header format not recognized or not an LZH archive\n"},
+    };
+    for (const Case& c : cases) {
+        output.clear();
+        add_file({}, c.name);
+        c.reader("C:\\*.*", c.name, 1);
+        EXPECT_EQ(output, c.message) << c.name;
+    }
+}
+
+TEST_F(ReaderGlue, ArjRowIgnoresOtherExtensionsAndReadsVolumes)
+{
+    const auto arc = add_file(fixture_path("archives/methods.arc"), "METHODS.ARC");
+    EXPECT_EQ(arjadd("C:\\*.*", "METHODS.ARC", 1), 0);
+    EXPECT_EQ(catalogue.file_count, arc + 1);
+    EXPECT_EQ(output, "");
+    const auto volume = add_file(fixture_path("archives/volume.a02"), "VOLUME.A02");
+    EXPECT_EQ(arjadd("C:\\*.*", "VOLUME.A02", 1), 0);
+    ASSERT_EQ(catalogue.file_count, volume + 3);
+    EXPECT_STREQ(file(volume + 1).name, "BIG");
+    EXPECT_STREQ(file(volume + 2).name, "README");
+}
+
+TEST_F(ReaderGlue, LimitStopsTheReaderAndIndexing)
+{
+    catalogue.max_files = 4;  // a file, the archive, two members, then the limit
+    add_file({}, "X.TXT");
+    const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
+    zipadd("C:\\*.*", "PATHS.ZIP", 1);
+    EXPECT_TRUE(catalogue.abort_indexing);
+    EXPECT_EQ(catalogue.file_count, archive + 2);
+    EXPECT_EQ(output, "[Reached limit of 4 files]");
+}
+
+TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember)
+{
+    set_free_memory_source([]() -> std::uint32_t { return 1000; });
+    const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
+    zipadd("C:\\*.*", "PATHS.ZIP", 1);
+    EXPECT_EQ(catalogue.file_count, archive + 2);
+    EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
+}
+
+TEST_F(ReaderGlue, PictureDescriptionReplacesTheAutoCategory)
+{
+    const auto picture = add_file(fixture_path("pictures/win8.bmp"), "WIN8.BMP");
+    catalogue.files[picture].category = "auto";
+    EXPECT_EQ(bmpadd("C:\\*.*", "WIN8.BMP", 1), 0);
+    EXPECT_EQ(file(picture).category, "40x30x256");
+    EXPECT_EQ(catalogue.file_count, picture + 1);
+}
+
+TEST_F(ReaderGlue, LbrNamesAsStored)
+{
+    const auto library = add_file(corpus_path("sample.lbr"), "SAMPLE.LBR");
+    lbradd("C:\\*.*", "SAMPLE.LBR", 1);
+    ASSERT_EQ(catalogue.file_count, library + 5);
+    EXPECT_STREQ(file(library + 2).name, "README");
+    EXPECT_STREQ(file(library + 2).extension, "DOC");
+}
+
+TEST_F(ReaderGlue, ReadsInsideAFatImage)
+{
+    const fs::path image = fixture_path("archives/floppy.img");
+    ASSERT_TRUE(fs::exists(image));
+    ASSERT_EQ(drive_mount(0, image.string()), 0);
+    const auto archive = add_file({}, "PATHS.ZIP");
+    EXPECT_EQ(zipadd("A:\\ARC\\*.*", "PATHS.ZIP", 1), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(catalogue.file_count, archive + 6);
+}
+
+}  // namespace
+}  // namespace dkv::test
