@@ -15,7 +15,6 @@ constexpr std::uint32_t kMaxBlockBytes = 65535;       // largest single block
 constexpr std::uint32_t kSubsetEntryBytes = 2;        // bytes per entry as DOS laid them out
 constexpr std::uint32_t kSubdirPointerBytes = 4;
 constexpr std::uint32_t kSubdirDiskBytes = 2;
-constexpr std::uint32_t kLargeMemoryBytes = 119000;   // above this free, the larger default maxima
 
 constexpr std::size_t kDiskNameLength = 11;
 constexpr std::uint16_t kArchiveMember = 0x8000;      // disk word bit marking an archive member

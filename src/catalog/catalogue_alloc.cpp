@@ -6,6 +6,8 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
+#include "config/settings.h"
+#include "platform/memory.h"
 
 namespace dkv {
 
@@ -91,11 +93,7 @@ namespace {
 // Settings to built-in defaults, the size defaults by free memory, then the configuration file.
 void load_settings() {
     catalogue_hooks.reset_settings();
-    CatalogueSettings s = catalogue_settings();
-    bool large = catalogue_hooks.free_memory() > kLargeMemoryBytes;
-    *s.max_files = large ? 3000 : 1000;
-    *s.max_subdirs = large ? 600 : 200;
-    *s.max_disks = large ? 300 : 100;
+    defaults_for_memory(free_memory());
     if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
 }
 
@@ -171,7 +169,7 @@ void show_statistics() {
         "max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
         catalogue.file_count, catalogue.max_files, catalogue.subdir_count, catalogue.max_subdirs,
         catalogue.disk_count, catalogue.max_disks,
-        static_cast<long>(catalogue_hooks.free_memory()), catalogue.file_name.c_str()));
+        static_cast<long>(free_memory()), catalogue.file_name.c_str()));
 }
 
 }  // namespace dkv

@@ -10,24 +10,8 @@ namespace dkv {
 
 CatalogueHooks catalogue_hooks;
 
-namespace {
-
-// Until the settings carry them, the catalogue's own settings with their defaults.
-// TODO(settings): read these from dkv::settings.
-struct PendingSettings {
-    std::uint16_t max_files = 3000;
-    std::uint16_t max_subdirs = 600;
-    std::uint16_t max_disks = 300;
-    std::uint16_t comment_length = 64;
-    std::uint16_t create_bak = 1;
-    std::uint16_t make_id_entries = 1;
-};
-PendingSettings pending_settings;
-
-}  // namespace
-
 CatalogueSettings catalogue_settings() {
-    PendingSettings& s = pending_settings;
+    Settings& s = settings;
     return {&s.max_files, &s.max_subdirs, &s.max_disks, &s.comment_length, &s.create_bak,
             &s.make_id_entries};
 }
@@ -49,13 +33,9 @@ void reset_catalogue_hooks() {
     h.drive_ready = [](const std::string&) { return true; };
     h.quit = [](int status) { std::exit(status); };
     h.read_config = [] { return 0; };
-    h.reset_settings = [] {
-        reset_settings();
-        pending_settings = PendingSettings{};
-    };
+    h.reset_settings = [] { reset_settings(); };
     h.size_limits_menu = [] {};
     h.check_duplicate_volumes = nullptr;
-    h.free_memory = [] { return std::uint32_t{0x7FFFFFFF}; };
 }
 
 namespace {

@@ -45,8 +45,6 @@ struct CatalogueHooks {
     std::function<void()> size_limits_menu;
     // After a merge: the volume listing's duplicate-name check. Unset: skipped.
     std::function<void()> check_duplicate_volumes;
-    // Largest free block of memory in bytes.
-    std::function<std::uint32_t()> free_memory;
 };
 
 extern CatalogueHooks catalogue_hooks;

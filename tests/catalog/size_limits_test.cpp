@@ -1,17 +1,20 @@
 #include "catalogue_fixture.h"
+#include "platform/memory.h"
 
 namespace dkv::test {
 namespace {
 
+std::uint32_t free_bytes = 0x7FFFFFFF;
+
 class SizeLimits : public CatalogueTest {
 protected:
-    std::uint32_t free_bytes = 0x7FFFFFFF;
     int config_reads = 0;
     int name_prompts = 0;
 
     void SetUp() override {
         CatalogueTest::SetUp();
-        catalogue_hooks.free_memory = [this] { return free_bytes; };
+        free_bytes = 0x7FFFFFFF;
+        set_free_memory_source([] { return free_bytes; });
         catalogue_hooks.read_config = [this] {
             ++config_reads;
             return 0;
@@ -20,6 +23,10 @@ protected:
             ++name_prompts;
             return false;  // ESC: start with an empty catalogue
         };
+    }
+    void TearDown() override {
+        memory_reset();
+        CatalogueTest::TearDown();
     }
     void set_limits(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
         CatalogueSettings s = catalogue_settings();
