@@ -1,0 +1,233 @@
+// Saving and loading through the DOS file services: a host folder as C:, a floppy image as A:.
+#include "catalogue_bytes.h"
+#include "catalogue_fixture.h"
+#include "platform/dos.h"
+#include "platform/drive.h"
+#include "support/test_paths.h"
+
+namespace dkv::test {
+namespace {
+
+class SaveGet : public CatalogueTest {
+protected:
+    TempDir dir;
+    int waits = 0;
+    int duplicate_checks = 0;
+
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        drives_reset();
+        drive_mount(2, dir.path().string());
+        catalogue.file_name = "C:\\DSKVAULT.DIR";
+        catalogue_hooks.wait_menu_key = [this] { ++waits; };
+        catalogue_hooks.check_duplicate_volumes = [this] { ++duplicate_checks; };
+        allocate(100, 20, 10);
+    }
+    void TearDown() override {
+        drives_reset();
+        CatalogueTest::TearDown();
+    }
+    void one_disk(const std::string& name, const std::string& comment) {
+        add_disk(name);
+        add_file("FILE", "TXT", static_cast<uint16_t>(catalogue.disk_count - 1), 0, false, comment);
+    }
+    std::string host(const std::string& name) const { return read_file(dir / name); }
+};
+
+TEST_F(SaveGet, TwoSavesKeepExactlyOneBackup) {
+    one_disk("FIRST", "first");
+    catalogue.unsaved_changes = true;
+    save_catalogue();
+    EXPECT_FALSE(catalogue.unsaved_changes);
+    EXPECT_EQ(printed, "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    std::string first = host("DSKVAULT.DIR");
+    ASSERT_FALSE(first.empty());
+
+    printed.clear();
+    one_disk("SECOND", "second");
+    save_catalogue();
+    EXPECT_EQ(printed,
+              "Old file renamed C:\\DSKVAULT.BAK\n"
+              "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_EQ(host("DSKVAULT.BAK"), first);
+
+    printed.clear();
+    save_catalogue();
+    EXPECT_EQ(printed,
+              "Erasing old .BAK file\nOld file renamed C:\\DSKVAULT.BAK\n"
+              "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_NE(host("DSKVAULT.BAK"), first);
+    EXPECT_EQ(host("DSKVAULT.BAK"), host("DSKVAULT.DIR"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DSKVAULT.BAK", "DSKVAULT.DIR"}));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
+    save_catalogue();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "No disks in database");
+    one_disk("ONE", "");
+    struct Case {
+        std::string name;
+        std::string message;
+    } cases[] = {
+        {"C:\\CATS.BAK", "You don't really want to use .BAK as the file extension do you?"},
+        {"c:\\cats.bak  ", "You don't really want to use .BAK as the file extension do you?"},
+        {"C:\\MY CATS.DIR", "You don't really want a blank in the middle\nof the file name do you?"},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        catalogue.file_name = c.name;
+        save_catalogue();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.message);
+    }
+    EXPECT_EQ(catalogue.file_name, "C:\\MY CATS.DIR");  // trailing blanks went
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
+    *catalogue_settings().create_bak = 0;
+    write_file(dir / "DSKVAULT.DIR", "old contents");
+    one_disk("ONE", "");
+    answers = {false};
+    save_catalogue();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? ");
+    EXPECT_TRUE(was_shown("Database not saved"));
+    EXPECT_EQ(host("DSKVAULT.DIR"), "old contents");
+
+    answers = {true};
+    printed.clear();
+    save_catalogue();
+    EXPECT_EQ(printed, "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_EQ(host("DSKVAULT.DIR").substr(0, 9), "DSKVAULT\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.BAK"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
+}
+
+TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
+    write_file(dir / "DSKVAULT.DIR", "previous");
+    std::filesystem::create_directory(dir / "DSKVAULT.BAK");  // cannot be erased
+    one_disk("ONE", "");
+    catalogue.unsaved_changes = true;
+    save_catalogue();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "Unable to rename C:\\DSKVAULT.DIR as C:\\DSKVAULT.BAK, new file not saved");
+    EXPECT_EQ(host("DSKVAULT.DIR"), "previous");
+    EXPECT_TRUE(catalogue.unsaved_changes);
+
+    // A write-protected floppy: the catalogue on it cannot be renamed, nor a new one created.
+    std::filesystem::path image = fixture_path("catalog/catdisk.img");
+    ASSERT_FALSE(image.empty());
+    std::filesystem::copy_file(image, dir / "disk.img");
+    drive_mount(0, (dir / "disk.img").string());
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"A:\\DSKVAULT.DIR", "Unable to rename A:\\DSKVAULT.DIR as A:\\DSKVAULT.BAK, new file not saved"},
+        {"A:\\NEW.DIR", "Unable to open file A:\\NEW.DIR for output"},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        catalogue.file_name = c.name;
+        save_catalogue();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].text, c.message);
+    }
+    EXPECT_TRUE(catalogue.unsaved_changes);
+}
+
+TEST_F(SaveGet, LoadsAFileFromAFloppyImage) {
+    std::filesystem::path image = fixture_path("catalog/catdisk.img");
+    ASSERT_FALSE(image.empty());
+    drive_mount(0, image.string());
+    catalogue.file_name = "A:\\DSKVAULT.DIR";
+    catalogue.name_given = true;
+    getdkv(0);
+    EXPECT_FALSE(catalogue.name_given);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    EXPECT_EQ(printed, "\nLoading from A:\\DSKVAULT.DIR...\n\nDatabase load completed");
+    ASSERT_EQ(catalogue.disk_count, 1);
+    EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
+    EXPECT_EQ(catalogue.disks[0].bytes_total, 1474560u);
+    ASSERT_EQ(catalogue.file_count, 1);
+    EXPECT_EQ(catalogue.files[0].comment, "read me first");
+    EXPECT_EQ(duplicate_checks, 0);
+}
+
+TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
+    one_disk("FIRST", "a comment");
+    save_catalogue();
+    std::string saved = host("DSKVAULT.DIR");
+
+    // Replacing an unsaved catalogue asks twice; declining keeps it.
+    one_disk("UNSAVED", "");
+    catalogue.unsaved_changes = true;
+    answers = {false, false};
+    getdkv(0);
+    EXPECT_EQ(questions, (std::vector<std::string>{
+                             "\nMerge with in-memory database? ",
+                             "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+                             "Do you want to do this? "}));
+    EXPECT_EQ(catalogue.disk_count, 2);
+
+    // Replacing: the file's contents and a clear flag.
+    answers = {false, true};
+    getdkv(0);
+    EXPECT_EQ(catalogue.disk_count, 1);
+    EXPECT_FALSE(catalogue.unsaved_changes);
+    EXPECT_EQ(catalogue.files[0].comment, "a comment");
+
+    // Merging: both, unsaved, and the duplicate-name check.
+    answers = {true};
+    getdkv(0);
+    EXPECT_EQ(catalogue.disk_count, 2);
+    EXPECT_EQ(catalogue.file_count, 2);
+    EXPECT_EQ(disk_of(catalogue.files[1]), 1);
+    EXPECT_TRUE(catalogue.unsaved_changes);
+    EXPECT_FALSE(catalogue.merging);
+    EXPECT_EQ(duplicate_checks, 1);
+}
+
+TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
+    one_disk("KEEP", "");
+    catalogue_hooks.ask_catalogue_name = [](std::string& name, bool output) {
+        EXPECT_FALSE(output);
+        name = "C:\\NOTHERE.DIR";
+        return true;
+    };
+    answers = {true};  // merge
+    getdkv(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "File C:\\NOTHERE.DIR not found, any in-memory\ndata preserved, default name updated");
+    EXPECT_EQ(catalogue.file_name, "C:\\NOTHERE.DIR");
+    EXPECT_EQ(catalogue.disk_count, 1);
+    EXPECT_FALSE(catalogue.merging);
+}
+
+TEST_F(SaveGet, LoadEndsWithItsWarnings) {
+    *catalogue_settings().comment_length = 4;
+    Bytes b;
+    b.header(2, 1, 3).disk("A", 0, 0, 1, 0, 0, 'N').disk("B", 0, 0, 2, 0, 0, 'N').subdir(0, "Root");
+    b.record("X", "", 0, 0, "too long a comment").record("Z", "ZIP", 1, 0).record("M", "", 0x8001, 0);
+    write_file(dir / "DSKVAULT.DIR", b.data);
+    catalogue.name_given = true;
+    getdkv(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Warning, long comment(s) were found and truncated");
+    EXPECT_EQ(printed, "\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B          "
+                       "\n\nDatabase load completed");
+    EXPECT_EQ(waits, 1);  // after the reindex lines
+    EXPECT_EQ(catalogue.files[0].comment, "too");
+}
+
+}  // namespace
+}  // namespace dkv::test
