@@ -85,6 +85,12 @@ int key_poll()
 {
     if (key_input.source == KeySource::queue)
         return take_queued(false);
+    // Long output polls between lines: show it about 25 times a second.
+    auto now = std::chrono::steady_clock::now();
+    if (key_input.before_wait && now - key_input.last_draw > std::chrono::milliseconds(40)) {
+        key_input.last_draw = now;
+        key_input.before_wait();
+    }
     if (key_input.decoded.empty() && !read_terminal_keys(0))
         return -1;
     int byte = key_input.decoded.front();

@@ -3,6 +3,7 @@
 // through the key decoder.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -27,6 +28,7 @@ struct KeyInput {
     KeyHook before_wait = nullptr;   // about to wait (the presenter draws the screen)
     KeyDecoder decoder;
     std::deque<int> decoded;     // PC key bytes decoded from the terminal, not yet read
+    std::chrono::steady_clock::time_point last_draw{};  // polling redraws now and then
 };
 
 extern KeyInput key_input;

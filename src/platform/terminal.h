@@ -6,6 +6,8 @@
 #include <string>
 #include <termios.h>
 
+#include "platform/presenter.h"
+
 namespace dkv {
 
 struct TerminalState {
@@ -21,6 +23,7 @@ struct TerminalState {
     volatile std::sig_atomic_t resized = 0;  // SIGWINCH seen: the presenter redraws everything
     void (*break_handler)() = nullptr;       // SIGINT (Ctrl-Break); runs inside the signal handler
     void (*fatal_hook)() = nullptr;          // runs first on a fatal end (headless: final dump)
+    PresenterState presenter;                // what the terminal shows now
 };
 
 extern TerminalState terminal;

@@ -166,6 +166,8 @@ void ansi_sequence(const std::string& params_text, char final)
 
 void ansi_write(const std::string& bytes)
 {
+    if (video.cells.size() != size_t(video.rows) * size_t(video.columns))
+        video_reset(video.rows, video.columns);
     video.dirty = true;
     for (char byte : bytes) {
         uint8_t ch = uint8_t(byte);

@@ -26,7 +26,8 @@ size_t cursor_cell() { return screen.cursor_offset / 2; }
 // columns) is mended before any write, so a write can never land outside the buffer.
 void ensure_video()
 {
-    if (video.rows != screen.rows || video.columns != screen.columns)
+    if (video.rows != screen.rows || video.columns != screen.columns ||
+        video.cells.size() != size_t(screen.rows) * screen.columns)
         video_reset(screen.rows, screen.columns);
     video.dirty = true;
 }

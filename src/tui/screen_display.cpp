@@ -58,7 +58,8 @@ void geometry_from_settings()
     screen.columns = uint16_t(width == 0 ? 80 : std::min<int>(width, max_screen_columns));
     screen.rows = uint16_t(height == 0 ? 25 : std::min<int>(height, max_screen_rows));
     screen.centre_column = int16_t(screen.columns / 2);
-    if (video.rows != screen.rows || video.columns != screen.columns)
+    if (video.rows != screen.rows || video.columns != screen.columns ||
+        video.cells.size() != size_t(screen.rows) * screen.columns)
         video_reset(screen.rows, screen.columns);
     size_t cells = size_t(screen.rows) * screen.columns;
     if (screen.cursor_offset / 2 >= cells)

@@ -1,0 +1,40 @@
+#include "platform/terminal_session.h"
+
+#include <cstdio>
+#include <cerrno>
+
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/presenter.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace dkv {
+
+int console_session_start(void (*break_handler)())
+{
+    int scripted = headless_start();
+    if (scripted < 0)
+        return 1;
+    install_signal_handlers(break_handler);
+    if (scripted > 0)
+        return 0;
+    if (!terminal_open()) {
+        std::fprintf(stderr,
+                     "%s: needs a terminal; to run it without one, name a key script in DKVKEYS "
+                     "(see docs/headless.md)\n",
+                     program_invocation_short_name);
+        return 1;
+    }
+    key_input.source = KeySource::terminal;
+    key_input.before_wait = present;
+    return 0;
+}
+
+void console_session_end()
+{
+    present();
+    terminal_restore();
+}
+
+}  // namespace dkv
