@@ -81,6 +81,8 @@ void Loader::read_subdirs() {
         subdir.name.assign(text_line(kSubdirNameLimit));
         ns = static_cast<int>(j);
     }
+    // Entry 0 stands for the root of every disk, whatever a damaged file calls it.
+    if (!merging && s > 0) init_root_subdir();
 }
 
 // Reports the first record whose subdirectory does not lie on its disk. References that point

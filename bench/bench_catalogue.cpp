@@ -1,0 +1,196 @@
+// Saving and loading a catalogue at the largest size the limits allow: 16383 file records
+// (comments and categories on a tenth of them), 2000 subdirectories, 300 disks.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/catalogue_ui.h"
+#include "platform/drive.h"
+
+namespace {
+
+using namespace dkv;
+
+constexpr unsigned kFiles = 16383, kSubdirs = 2000, kDisks = 300;
+
+void quiet_hooks() {
+    reset_catalogue_hooks();
+    catalogue_hooks.show = [](const std::string&, bool) {};
+    catalogue_hooks.print = [](const std::string&) {};
+    catalogue_hooks.yes_no = [](const std::string&, YesNoDefault) { return false; };
+    catalogue_hooks.sync_cursor = [] {};
+}
+
+void allocate_largest() {
+    CatalogueSettings s = catalogue_settings();
+    *s.max_files = 16384;
+    *s.max_subdirs = kSubdirs + 1;
+    *s.max_disks = kDisks;
+    allocate_catalogue();
+    init_root_subdir();
+}
+
+void fill_largest() {
+    reset_catalogue();
+    allocate_largest();
+    for (unsigned d = 0; d < kDisks; ++d) {
+        DiskRecord& disk = catalogue.disks[d];
+        std::snprintf(disk.name, sizeof disk.name, "DISK%-7u", d);
+        disk.bytes_total = 1457664;
+        disk.bytes_free = 1000 * d;
+        disk.files = 54;
+        disk.subdirs = 6;
+        disk.indexed = 0x1A21;
+        disk.bootable = 'N';
+    }
+    catalogue.disk_count = kDisks;
+    for (unsigned j = 1; j < kSubdirs; ++j) {
+        SubdirRecord& sub = catalogue.subdirs[j];
+        sub.disk = static_cast<std::uint16_t>((j - 1) * kDisks / (kSubdirs - 1));
+        sub.name = "\\PROJECTS\\SUBDIR" + std::to_string(j);
+    }
+    catalogue.subdir_count = kSubdirs;
+    for (unsigned k = 0; k < kFiles; ++k) {
+        FileRecord& f = catalogue.files[k];
+        f = FileRecord{};
+        unsigned disk = k * kDisks / kFiles;
+        std::snprintf(f.name, sizeof f.name, "F%07u", k);
+        std::memcpy(f.extension, "TXT", 4);
+        f.date = 0x1A21;
+        f.time = 0x6000;
+        f.size = 1000 + k;
+        f.disk = static_cast<std::uint16_t>(disk);
+        f.subdir = 0;
+        if (k % 10 == 0) {
+            f.comment = "A comment of some sixty characters describing this file well";
+            f.category = "Utilities";
+        }
+    }
+    catalogue.file_count = kFiles;
+}
+
+std::string saved_bytes() {
+    std::string out;
+    LineWriter w([&out](const char* p, std::size_t n) {
+        out.append(p, n);
+        return true;
+    });
+    write_catalogue(w);
+    w.flush();
+    return out;
+}
+
+long peak_rss_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The process before any catalogue exists, to tell the catalogue's share of the peak.
+const long start_rss_kb = peak_rss_kb();
+
+// Heap bytes held by the loaded catalogue: the tables and every string beyond its record.
+std::size_t catalogue_bytes() {
+    std::size_t bytes = catalogue.files.capacity() * sizeof(FileRecord) +
+                        catalogue.subdirs.capacity() * sizeof(SubdirRecord) +
+                        catalogue.disks.capacity() * sizeof(DiskRecord) +
+                        file_subset.entries.capacity() * sizeof(std::uint16_t);
+    auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
+    for (unsigned k = 0; k < catalogue.file_count; ++k) {
+        bytes += heap(catalogue.files[k].comment) + heap(catalogue.files[k].category);
+    }
+    for (unsigned j = 0; j < catalogue.subdir_count; ++j) bytes += heap(catalogue.subdirs[j].name);
+    return bytes;
+}
+
+void BM_WriteCatalogue(benchmark::State& state) {
+    quiet_hooks();
+    fill_largest();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string out;
+        out.reserve(1 << 20);
+        LineWriter w([&out](const char* p, std::size_t n) {
+            out.append(p, n);
+            return true;
+        });
+        write_catalogue(w);
+        w.flush();
+        size = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCatalogue(benchmark::State& state) {
+    quiet_hooks();
+    fill_largest();
+    const std::string bytes = saved_bytes();
+    for (auto _ : state) {
+        std::size_t pos = 0;
+        LineReader in([&](char* out, std::size_t n) -> long {
+            std::size_t take = std::min(n, bytes.size() - pos);
+            std::memcpy(out, bytes.data() + pos, take);
+            pos += take;
+            return static_cast<long>(take);
+        });
+        LoadResult r = load_catalogue(in, "C:\\BENCH.DIR");
+        if (r.status != LoadResult::loaded || catalogue.file_count != kFiles) {
+            state.SkipWithError("load failed");
+        }
+    }
+    state.counters["catalogue_bytes"] = static_cast<double>(catalogue_bytes());
+}
+BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
+
+// The whole commands through the DOS file services on a host folder.
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        path = std::filesystem::temp_directory_path() / ("dkv_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        drives_reset();
+        drive_mount(2, path.string());
+    }
+    ~Folder() {
+        drives_reset();
+        std::filesystem::remove_all(path);
+    }
+};
+
+void BM_SaveCatalogue(benchmark::State& state) {
+    quiet_hooks();
+    Folder folder;
+    fill_largest();
+    catalogue.file_name = "C:\\BENCH.DIR";
+    for (auto _ : state) save_catalogue();
+}
+BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_GetCatalogue(benchmark::State& state) {
+    quiet_hooks();
+    Folder folder;
+    fill_largest();
+    catalogue.file_name = "C:\\BENCH.DIR";
+    save_catalogue();
+    for (auto _ : state) {
+        catalogue.name_given = true;
+        getdkv(0);
+        if (catalogue.file_count != kFiles) state.SkipWithError("load failed");
+    }
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
+    state.counters["start_rss_kb"] = static_cast<double>(start_rss_kb);
+    state.counters["catalogue_bytes"] = static_cast<double>(catalogue_bytes());
+}
+BENCHMARK(BM_GetCatalogue)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
