@@ -1,0 +1,54 @@
+// The interactive side of file names: the name prompt and the checks made before writing a file.
+#include "platform/dos.h"
+#include "tui/console.h"
+#include "tui/console_settings.h"
+#include "tui/file_names.h"
+
+namespace dkv {
+
+void set_drive_check_hook(DriveCheckHook hook) { edit_state.drive_check = std::move(hook); }
+
+void set_file_select_hook(FileSelectHook hook) { edit_state.file_select = std::move(hook); }
+
+void set_file_popup_enabled(bool enabled) { edit_state.file_popup = enabled; }
+
+int run_drive_check(const std::string& path) {
+    return edit_state.drive_check ? edit_state.drive_check(path) : 0;
+}
+
+int check_blank_in_name(std::string& name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.find(' ') == std::string::npos) return 0;
+    show_message("You don't really want a blank in the middle\nof the file name do you?", 2);
+    return 1;
+}
+
+int confirm_overwrite(const std::string& name) {
+    std::string checked = name;
+    if (check_blank_in_name(checked) != 0) return 1;
+    if (run_drive_check(checked) != 0) return 1;
+    {
+        DosFile file;
+        if (dos_open(checked, DOS_OPEN_READ, file.handle) != DOS_OK) return 0;
+        file.open = true;
+    }
+    put_strings(cfg_dos_prompts(),
+                {"File ", checked.c_str(), " already exists, OK to overwrite it (Y/N)? "});
+    return ask_yes_no(2) == 1 ? 0 : 1;
+}
+
+void ask_file_name(int direction, FileKind kind, std::string& name) {
+    const bool popup = edit_state.file_popup;
+    put_strings(cfg_dos_prompts(),
+                {"Enter/edit ", direction == 0 ? "input" : "output",
+                 kind == FileKind::configuration ? " configuration file name" : " database file name",
+                 popup ? ", TAB popup," : "", " or ", "ESC", ":\n"});
+    // Until a selection window is installed, Tab is refused like any other control key.
+    unsigned flags = kEditMacros | kEditUpperCase | kEditRefuseControl;
+    if (popup && edit_state.file_select) flags |= kEditTabEnds;
+    KeyCode key = edit_line(static_cast<int>(kMaxFileNameLength),
+                            static_cast<int>(kMaxFileNameLength), -1, 0, name, flags);
+    if (key == 9 && edit_state.file_select) edit_state.file_select(name);
+}
+
+}  // namespace dkv
