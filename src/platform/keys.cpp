@@ -25,25 +25,25 @@ void push_decoded(const std::vector<uint16_t>& keys)
 }
 
 // Reads from the terminal until a key is decoded or timeout_ms passes (-1: no limit).
-bool read_terminal_keys(int timeout_ms)
+// 1: keys decoded; 0: timed out or interrupted by a signal; -1: input closed.
+int read_terminal_keys(int timeout_ms)
 {
     while (key_input.decoded.empty()) {
         std::string bytes;
         // A started sequence gets a short grace period; after it a lone Esc is the Esc key.
         bool pending = decoder_pending(key_input.decoder);
-        int wait = pending ? 50 : timeout_ms;
-        int got = terminal_read(bytes, wait);
+        int got = terminal_read(bytes, pending ? 50 : timeout_ms);
         if (got < 0)
-            return false;
+            return -1;
         if (got == 0) {
             if (!pending)
-                return false;
+                return 0;
             push_decoded(decode_timeout(key_input.decoder));
             continue;
         }
         push_decoded(decode_keys(key_input.decoder, bytes));
     }
-    return true;
+    return 1;
 }
 
 int take_queued(bool waiting)
@@ -91,7 +91,7 @@ int key_poll()
         key_input.last_draw = now;
         key_input.before_wait();
     }
-    if (key_input.decoded.empty() && !read_terminal_keys(0))
+    if (key_input.decoded.empty() && read_terminal_keys(0) <= 0)
         return -1;
     int byte = key_input.decoded.front();
     key_input.decoded.pop_front();
@@ -123,8 +123,10 @@ int key_wait()
         return 27;
     }
     while (key_input.decoded.empty()) {
-        if (!read_terminal_keys(-1))
+        if (read_terminal_keys(-1) < 0)
             terminal_fatal("the terminal closed its input");
+        if (terminal.resized && key_input.before_wait)
+            key_input.before_wait();  // redraw for the new size while waiting
     }
     int byte = key_input.decoded.front();
     key_input.decoded.pop_front();

@@ -181,12 +181,12 @@ void ansi_write(const std::string& bytes)
                 continue;
             }
             if (ch >= 0x40 && ch <= 0x7E) {
-                ansi_sequence(pending.substr(2), char(ch));
+                // An overlong sequence is swallowed up to its end but not carried out.
+                if (pending.size() < 32)
+                    ansi_sequence(pending.substr(2), char(ch));
                 pending.clear();
             } else if (pending.size() < 32) {
                 pending += char(ch);
-            } else {
-                pending.clear();  // runaway sequence: drop it
             }
             continue;
         }

@@ -1,0 +1,106 @@
+// The key decoder on sequences real terminals send: xterm (and terminals like it), tmux and
+// screen, rxvt, the Linux console.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/key_decoder.h"
+
+namespace dkv {
+namespace {
+
+std::string printable(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        char hex[8];
+        if (c == 0x1B)
+            out += "\\e";
+        else if (c < 0x20 || c >= 0x7F)
+            std::snprintf(hex, sizeof hex, "\\x%02X", c), out += hex;
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+struct Case {
+    const char* terminal;
+    std::string bytes;
+    std::vector<uint16_t> keys;
+};
+
+TEST(KeyDecoder, RealTerminalSequences)
+{
+    const Case cases[] = {
+        // xterm, normal and application cursor mode
+        {"xterm", "\033[A", {0x4800}}, {"xterm", "\033[B", {0x5000}}, {"xterm", "\033[C", {0x4D00}},
+        {"xterm", "\033[D", {0x4B00}}, {"xterm", "\033OA", {0x4800}}, {"xterm", "\033[H", {0x4700}},
+        {"xterm", "\033[F", {0x4F00}}, {"xterm", "\033OH", {0x4700}}, {"xterm", "\033OF", {0x4F00}},
+        {"xterm", "\033[2~", {0x5200}}, {"xterm", "\033[3~", {0x5300}}, {"xterm", "\033[5~", {0x4900}},
+        {"xterm", "\033[6~", {0x5100}}, {"xterm", "\033OP", {0x3B00}}, {"xterm", "\033OS", {0x3E00}},
+        {"xterm", "\033[15~", {0x3F00}}, {"xterm", "\033[17~", {0x4000}}, {"xterm", "\033[21~", {0x4400}},
+        {"xterm", "\033[1;2P", {0x5400}}, {"xterm", "\033[1;3P", {0x6800}}, {"xterm", "\033[1;5P", {0x5E00}},
+        {"xterm", "\033[15;2~", {0x5800}}, {"xterm", "\033[1;5D", {0x7300}}, {"xterm", "\033[1;5C", {0x7400}},
+        {"xterm", "\033[1;5F", {0x7500}}, {"xterm", "\033[1;5H", {0x7700}}, {"xterm", "\033[5;5~", {0x8400}},
+        {"xterm", "\033[Z", {0x0F00}},
+        {"xterm", "\033x", {0x2D00}}, {"xterm", "\033A", {0x1E00}}, {"xterm", "\0331", {0x7800}},
+        // tmux and screen (TERM=screen / tmux-256color)
+        {"tmux", "\033[1~", {0x4700}}, {"tmux", "\033[4~", {0x4F00}}, {"tmux", "\033OA", {0x4800}},
+        {"tmux", "\033[11~", {0x3B00}}, {"tmux", "\033[12~", {0x3C00}}, {"tmux", "\033[1;5D", {0x7300}},
+        {"tmux", "\033[4;5~", {0x7500}},
+        // rxvt
+        {"rxvt", "\033[7~", {0x4700}}, {"rxvt", "\033[8~", {0x4F00}}, {"rxvt", "\033Od", {0x7300}},
+        {"rxvt", "\033Oc", {0x7400}},
+        // Linux console
+        {"linux", "\033[[A", {0x3B00}}, {"linux", "\033[[E", {0x3F00}}, {"linux", "\033[25~", {0x5400}},
+        {"linux", "\033[34~", {0x5B00}}, {"linux", "\033[1~", {0x4700}},
+        // plain keys
+        {"any", "a", {'a'}}, {"any", "\r", {13}}, {"any", "\t", {9}}, {"any", "\x7F", {8}},
+        {"any", "\x03", {3}}, {"any", "\x13", {19}}, {"any", "\x1A", {26}},
+        {"any", "\u00e9", {0x82}}, {"any", "\u2502", {0xB3}},
+        {"any", "ab\033[Ac", {'a', 'b', 0x4800, 'c'}},
+        {"any", "\033\033[A", {27, 0x4800}},
+        // unknown, broken and non-key sequences are dropped, never typed
+        {"any", "\033[99~", {}}, {"any", "\033[I", {}}, {"any", "\033[<0;10;5M", {}},
+        {"any", "\033[M !!x", {'x'}}, {"any", "\033Oz", {}}, {"any", "\u4e2d", {}},
+        {"any", "\033[1;", {}}, {"any", "\033[", {}}, {"any", "\033O", {}},
+        // a lone Esc after the pause
+        {"any", "\033", {27}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decode_all(c.bytes), c.keys) << c.terminal << ": " << printable(c.bytes);
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsWaitForTheRest)
+{
+    KeyDecoder decoder;
+    EXPECT_TRUE(decode_keys(decoder, "\033[1").empty());
+    EXPECT_TRUE(decoder_pending(decoder));
+    EXPECT_EQ(decode_keys(decoder, ";5C"), std::vector<uint16_t>{0x7400});
+    EXPECT_FALSE(decoder_pending(decoder));
+    EXPECT_TRUE(decode_keys(decoder, "\xE2\x94").empty());  // half a UTF-8 character
+    EXPECT_EQ(decode_keys(decoder, "\x82"), std::vector<uint16_t>{0xB3});
+}
+
+TEST(KeyDecoder, CutOffSequenceIsDroppedAtTheTimeout)
+{
+    KeyDecoder decoder;
+    decode_keys(decoder, "\033[15");
+    EXPECT_TRUE(decode_timeout(decoder).empty());
+    EXPECT_EQ(decode_keys(decoder, "~"), std::vector<uint16_t>{'~'});  // a new key, not the tail
+    decode_keys(decoder, "\033");
+    EXPECT_EQ(decode_timeout(decoder), std::vector<uint16_t>{27});
+}
+
+TEST(KeyDecoder, RunawaySequenceIsBounded)
+{
+    std::string runaway = "\033[" + std::string(100, '1');
+    KeyDecoder decoder;
+    decode_keys(decoder, runaway);
+    EXPECT_LT(decoder.buffer.size(), 40u);
+    EXPECT_EQ(decode_keys(decoder, "q"), std::vector<uint16_t>{'q'});
+}
+
+}  // namespace
+}  // namespace dkv

@@ -1,0 +1,140 @@
+// The presenter (video memory to terminal bytes) and the ANSI driver of the DOS display type.
+#include <gtest/gtest.h>
+
+#include "platform/presenter.h"
+#include "platform/terminal_screen.h"
+
+namespace dkv {
+namespace {
+
+class PresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override { video_reset(25, 80); }
+    static void put(int row, int column, const std::string& text, uint8_t attr = 0x07)
+    {
+        for (size_t i = 0; i < text.size(); ++i)
+            *video_cell(row, column + int(i)) = uint16_t(attr << 8 | uint8_t(text[i]));
+    }
+    PresenterState state;
+    TerminalLook look{25, 80, true};
+};
+
+TEST_F(PresenterTest, FirstFrameDrawsEverythingThenOnlyChanges)
+{
+    put(0, 0, "Hello");
+    std::string first = present_frame(state, video, look);
+    EXPECT_NE(first.find("\033[2J"), std::string::npos);
+    EXPECT_NE(first.find("Hello"), std::string::npos);
+
+    EXPECT_EQ(present_frame(state, video, look), "");  // nothing changed, cursor unmoved
+
+    put(3, 10, "ab");
+    std::string second = present_frame(state, video, look);
+    EXPECT_EQ(second.find("\033[2J"), std::string::npos);
+    EXPECT_NE(second.find("\033[4;11H"), std::string::npos);
+    EXPECT_NE(second.find("ab"), std::string::npos);
+    EXPECT_EQ(second.find("Hello"), std::string::npos);
+    EXPECT_LT(second.size(), 40u);
+}
+
+TEST_F(PresenterTest, Cp437BecomesUtf8)
+{
+    put(0, 0, "\xC9\xCD\xBB\xB3\x01\xFE");
+    std::string frame = present_frame(state, video, look);
+    EXPECT_NE(frame.find("\u2554\u2550\u2557\u2502\u263A\u25A0"), std::string::npos);
+}
+
+TEST_F(PresenterTest, AttributesBecomeSgr)
+{
+    struct Case { uint8_t attr; bool colours; const char* sgr; };
+    const Case cases[] = {
+        {0x07, true, "\033[0;37;40m"},  {0x0F, true, "\033[0;97;40m"},   {0x70, true, "\033[0;30;47m"},
+        {0x1E, true, "\033[0;93;44m"},  {0x4A, true, "\033[0;92;41m"},   {0x8C, true, "\033[0;91;40;5m"},
+        {0x07, false, "\033[0m"},       {0x0F, false, "\033[0;1m"},      {0x70, false, "\033[0;7m"},
+        {0x00, false, "\033[0;8m"},     {0x87, false, "\033[0;5m"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(attribute_sgr(c.attr, c.colours), c.sgr) << std::hex << int(c.attr) << ' ' << c.colours;
+}
+
+TEST_F(PresenterTest, SmallTerminalShowsTheRowsAroundTheCursor)
+{
+    look = TerminalLook{10, 40, true};
+    put(0, 0, "top row");
+    put(24, 0, "bottom row and more text past column forty");
+    video.cursor_row = 24;
+    std::string frame = present_frame(state, video, look);
+    EXPECT_EQ(state.top_row, 15);
+    EXPECT_EQ(frame.find("top row"), std::string::npos);
+    EXPECT_NE(frame.find("bottom row and more text past column for"), std::string::npos);
+    EXPECT_EQ(frame.find("forty"), std::string::npos);  // clipped at the terminal's width
+    EXPECT_NE(frame.find("\033[10;1H"), std::string::npos);
+
+    video.cursor_row = 0;  // back to the top: the view follows, redrawing
+    frame = present_frame(state, video, look);
+    EXPECT_EQ(state.top_row, 0);
+    EXPECT_NE(frame.find("top row"), std::string::npos);
+}
+
+TEST_F(PresenterTest, ResizedTerminalIsRedrawn)
+{
+    put(1, 1, "x");
+    present_frame(state, video, look);
+    look.columns = 100;
+    EXPECT_NE(present_frame(state, video, look).find("\033[2J"), std::string::npos);
+}
+
+TEST_F(PresenterTest, BellIsPassedOn)
+{
+    present_frame(state, video, look);
+    ++video.bells;
+    EXPECT_NE(present_frame(state, video, look).find('\a'), std::string::npos);
+    EXPECT_EQ(present_frame(state, video, look).find('\a'), std::string::npos);
+}
+
+class AnsiDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { video_reset(25, 80); }
+    static std::string row(int r) { return video_text()[size_t(r)]; }
+    static uint8_t attr(int r, int c) { return uint8_t(*video_cell(r, c) >> 8); }
+};
+
+TEST_F(AnsiDriverTest, CursorClearAndColour)
+{
+    ansi_write("hello\033[3;5Hat\033[1;1H\033[Kx\033[0;1;1;33;44;50my\033[0;0;0;37;40;50mz");
+    EXPECT_EQ(row(0), "xyz");
+    EXPECT_EQ(row(2), "    at");
+    EXPECT_EQ(attr(0, 1), 0x1E);  // bright yellow on blue
+    EXPECT_EQ(attr(0, 2), 0x07);
+    ansi_write("\033[H\033[2J");
+    EXPECT_EQ(row(0), "");
+    EXPECT_EQ(video.cursor_row, 0);
+}
+
+TEST_F(AnsiDriverTest, MovesBackspaceAndScrolling)
+{
+    ansi_write("abc\b\bX\r\nline2\033[5C!\033[A^");
+    EXPECT_EQ(row(0), "aXc        ^");
+    EXPECT_EQ(row(1), "line2     !");
+    EXPECT_EQ(video.cursor_row, 0);
+    for (int i = 0; i < 30; ++i)
+        ansi_write("\r\nmore");
+    EXPECT_EQ(row(24), "more");
+    EXPECT_EQ(video.cursor_row, 24);
+    ansi_write(std::string(85, 'w'));  // wraps onto a new, scrolled line
+    EXPECT_EQ(row(24), "wwwwwwwww");
+    EXPECT_EQ(row(23), "more" + std::string(76, 'w'));
+}
+
+TEST_F(AnsiDriverTest, UnknownAndCutSequencesAreDropped)
+{
+    ansi_write("a\033[=3h\033[?25lb\033[99zc\033Xd\033[12");
+    ansi_write(";40He");
+    EXPECT_EQ(row(0), "abcd");
+    EXPECT_EQ(row(11).substr(39), "e");
+    ansi_write("\033[" + std::string(100, '9') + "mf");
+    EXPECT_EQ(row(11).substr(39), "ef");
+}
+
+}  // namespace
+}  // namespace dkv

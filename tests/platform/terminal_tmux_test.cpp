@@ -1,0 +1,115 @@
+// dskvault in a real terminal (a tmux pane): the banner is drawn, and the terminal modes are
+// back as they were after a normal end and after SIGTERM.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+#include "support/test_paths.h"
+
+namespace dkv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+class TmuxTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (run("command -v tmux").empty())
+            GTEST_SKIP() << "tmux is not installed";
+        socket_ = "dkvtest-" + std::to_string(getpid());
+        // The pane records the modes before and after, the exit status, and dskvault's pid.
+        std::string script = "cd " + dir_.path().string() + " && stty -g > before && "
+                             "(echo $BASHPID > pid; exec " + test::bin_path("dskvault").string() + ");"
+                             " echo $? > status; stty -g > after; sleep 30";
+        test::write_file(dir_ / "pane.sh", script);
+        run(tmux() + " -f /dev/null new-session -d -s t -x 100 -y 30 'bash " + (dir_ / "pane.sh").string() + "'");
+    }
+    void TearDown() override
+    {
+        if (!socket_.empty())
+            run(tmux() + " kill-server 2>/dev/null");
+    }
+    std::string tmux() const { return "tmux -L " + socket_; }
+    std::string pane() const { return run(tmux() + " capture-pane -p -t t"); }
+
+    // Waits (up to 10 s, polling) until the pane shows text or the file exists.
+    bool wait_for(const std::function<bool()>& done) const
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    bool has(const std::string& name) const { return !test::read_file(dir_ / name).empty(); }
+
+    test::TempDir dir_;
+    std::string socket_;
+};
+
+TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey)
+{
+    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
+        << pane();
+    std::string screen = pane();
+    EXPECT_NE(screen.find("DSKVAULT disk indexing program version 5.23 - July 15, 1992"), std::string::npos);
+    EXPECT_NE(screen.find("Standard version for most MS/PC-DOS machines"), std::string::npos);
+    run(tmux() + " send-keys -t t x");
+    ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
+    EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
+    EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
+    // The alternate screen is left: the banner is gone from the pane.
+    EXPECT_EQ(pane().find("DSKVAULT disk indexing program"), std::string::npos);
+}
+
+TEST_F(TmuxTerminal, SigtermRestoresTheModes)
+{
+    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }));
+    ASSERT_TRUE(has("pid"));
+    int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
+    EXPECT_EQ(test::read_file(dir_ / "status"), "143\n");  // ended by SIGTERM
+    EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
+    EXPECT_EQ(pane().find("DSKVAULT disk indexing program"), std::string::npos);
+}
+
+TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
+{
+    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }));
+    int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(has("status"));  // still running
+    run(tmux() + " send-keys -t t x");
+    ASSERT_TRUE(wait_for([&] { return has("after"); }));
+    EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
+    EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
+}
+
+}  // namespace
+}  // namespace dkv
