@@ -88,6 +88,9 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
         header_start = source.position;
         std::fill(std::begin(fixed), std::end(fixed), 0);
         if (!read_fixed_part(source, fixed, fixed_size) || fixed_size < member_fixed_bytes) return ReadEnd::corrupt;
+        // The name and comment lie inside the basic header; a file cut before its end would give
+        // a member with half a name.
+        if (header_start + basic_size + 4 > source.length) return ReadEnd::corrupt;
         if (!(fixed[4] & continues_in_next_volume)) {
             if (!skip_bytes(source, le16(fixed + 24))) return ReadEnd::corrupt;
             Member member;
