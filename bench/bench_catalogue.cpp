@@ -24,6 +24,9 @@ void quiet_hooks() {
     catalogue_hooks.show = [](const std::string&, bool) {};
     catalogue_hooks.print = [](const std::string&) {};
     catalogue_hooks.yes_no = [](const std::string&, YesNoDefault) { return false; };
+    catalogue_hooks.answer_yes_no = [](YesNoDefault) { return false; };
+    catalogue_hooks.wait_menu_key = [] {};
+    catalogue_hooks.new_block = [] {};
     catalogue_hooks.sync_cursor = [] {};
 }
 

@@ -152,8 +152,8 @@ int save_catalogue() {
             return 0;
         }
     } else if (exists) {
-        if (!cat_yes_no(name + " already exists, OK to overwrite it (Y/N)? ",
-                        YesNoDefault::none)) {
+        cat_print(name + " already exists, OK to overwrite it (Y/N)? ");
+        if (!catalogue_hooks.answer_yes_no(YesNoDefault::none)) {
             cat_show("Database not saved");
             return 0;
         }

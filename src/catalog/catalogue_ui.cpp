@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "config/settings.h"
+#include "tui/console.h"
+#include "tui/screen.h"
 
 namespace dkv {
 
@@ -18,20 +20,33 @@ CatalogueSettings catalogue_settings() {
 
 void reset_catalogue_hooks() {
     CatalogueHooks& h = catalogue_hooks;
-    h.show = [](const std::string& text, bool) { std::printf("%s\n", text.c_str()); };
-    h.print = [](const std::string& text) { std::fputs(text.c_str(), stdout); };
-    h.yes_no = [](const std::string& question, YesNoDefault answer) {
-        std::fputs(question.c_str(), stdout);
-        return answer == YesNoDefault::yes;
+    h.show = [](const std::string& text, bool wait) {
+        show_message(text, wait ? 0 : msg_no_wait);
     };
+    h.print = [](const std::string& text) { scr_puts(text, 1); };
+    h.yes_no = [](const std::string& question, YesNoDefault answer) {
+        show_message(question, msg_no_wait);
+        return catalogue_hooks.answer_yes_no(answer);
+    };
+    h.answer_yes_no = [](YesNoDefault answer) {
+        int shown = answer == YesNoDefault::no ? 0 : answer == YesNoDefault::yes ? 1 : -1;
+        return ask_yes_no(shown) == 1;
+    };
+    // TODO(config): the "Enter/edit input/output database file name" prompt once it exists;
+    // until then the current name is used as it stands.
     h.ask_catalogue_name = [](std::string&, bool) { return true; };
     h.ask_config_name = [] { return true; };
     h.config_file_name = [] { return std::string("DSKVAULT.CNF"); };
-    h.wait_menu_key = [] {};
-    h.new_block = [] {};
-    h.sync_cursor = [] { std::fflush(stdout); };
+    h.wait_menu_key = [] {
+        show_message("Hit any key to return to menu...", msg_here | msg_quiet);
+    };
+    h.new_block = [] { con_begin_line(); };
+    h.sync_cursor = [] { scr_sync_cursor(1); };
     h.drive_ready = [](const std::string&) { return true; };
-    h.quit = [](int status) { std::exit(status); };
+    h.quit = [](int status) {
+        restore_display();
+        std::exit(status);
+    };
     h.read_config = [] { return 0; };
     h.reset_settings = [] { reset_settings(); };
     h.size_limits_menu = [] {};

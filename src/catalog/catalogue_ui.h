@@ -17,8 +17,10 @@ struct CatalogueHooks {
     std::function<void(const std::string& text, bool wait)> show;
     // Plain console output.
     std::function<void(const std::string& text)> print;
-    // A yes/no question; true for yes.
+    // A yes/no question shown as a message without waiting, then its answer; true for yes.
     std::function<bool(const std::string& question, YesNoDefault answer)> yes_no;
+    // Only the answer, after a question that was printed; true for yes.
+    std::function<bool(YesNoDefault answer)> answer_yes_no;
     // Edits the catalogue file name in place ("Enter/edit input database file name");
     // output chooses the word. False when the user abandoned with ESC.
     std::function<bool(std::string& name, bool output)> ask_catalogue_name;

@@ -27,6 +27,14 @@ protected:
     std::vector<std::string> questions;
     std::deque<bool> answers;
     int quit_status = -1;
+    int waits = 0;  // "Hit any key to return to menu..." pauses
+
+    bool answer_next(YesNoDefault answer) {
+        if (answers.empty()) return answer == YesNoDefault::yes;
+        bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
 
     void SetUp() override {
         reset_catalogue();
@@ -37,11 +45,14 @@ protected:
         h.print = [this](const std::string& text) { printed += text; };
         h.yes_no = [this](const std::string& question, YesNoDefault answer) {
             questions.push_back(question);
-            if (answers.empty()) return answer == YesNoDefault::yes;
-            bool yes = answers.front();
-            answers.pop_front();
-            return yes;
+            return answer_next(answer);
         };
+        h.answer_yes_no = [this](YesNoDefault answer) {
+            questions.push_back("(printed)");
+            return answer_next(answer);
+        };
+        h.wait_menu_key = [this] { ++waits; };
+        h.new_block = [] {};
         h.quit = [this](int status) { quit_status = status; };
         h.sync_cursor = [] {};
     }

@@ -252,8 +252,6 @@ TEST_F(Load, ArchiveMembersAreRepaired) {
 }
 
 TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
-    int waits = 0;
-    catalogue_hooks.wait_menu_key = [&waits] { ++waits; };
     Bytes b;
     b.header(2, 3, 4)
         .disk("FIRST", 0, 0, 2, 1, 0, 'N')
@@ -273,8 +271,6 @@ TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
 }
 
 TEST_F(Load, RecordsOnDisksBeyondTheFileStayOnTheCurrentDisk) {
-    int waits = 0;
-    catalogue_hooks.wait_menu_key = [&waits] { ++waits; };
     Bytes b;
     b.header(2, 1, 3).disk("FIRST", 0, 0, 1, 0, 0, 'N').disk("SECOND", 0, 0, 2, 0, 0, 'N');
     b.subdir(0, "Root").record("A", "", 1, 0).record("LOST", "", 0x7FFF, 0).record("B", "", 1, 0);

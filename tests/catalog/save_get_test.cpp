@@ -11,7 +11,6 @@ namespace {
 class SaveGet : public CatalogueTest {
 protected:
     TempDir dir;
-    int waits = 0;
     int duplicate_checks = 0;
 
     void SetUp() override {
@@ -19,7 +18,6 @@ protected:
         drives_reset();
         drive_mount(2, dir.path().string());
         catalogue.file_name = "C:\\DSKVAULT.DIR";
-        catalogue_hooks.wait_menu_key = [this] { ++waits; };
         catalogue_hooks.check_duplicate_volumes = [this] { ++duplicate_checks; };
         allocate(100, 20, 10);
     }
@@ -97,15 +95,16 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
     one_disk("ONE", "");
     answers = {false};
     save_catalogue();
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? ");
+    EXPECT_EQ(printed, "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? ");
+    EXPECT_EQ(questions, std::vector<std::string>{"(printed)"});
     EXPECT_TRUE(was_shown("Database not saved"));
     EXPECT_EQ(host("DSKVAULT.DIR"), "old contents");
 
     answers = {true};
     printed.clear();
     save_catalogue();
-    EXPECT_EQ(printed, "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_EQ(printed, "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? "
+                       "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
     EXPECT_EQ(host("DSKVAULT.DIR").substr(0, 9), "DSKVAULT\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.BAK"));
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
