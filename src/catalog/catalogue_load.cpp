@@ -150,10 +150,11 @@ void Loader::read_files() {
         FileRecord& file = catalogue.files[k];
         file = FileRecord{};
         if (!in.read(record, file_record_bytes(kStandard))) throw ReadError{};
-        apply_file_fields(decode_file(record, kStandard), file);
+        FileFields fields = decode_file(record, kStandard);
+        // A disk beyond this file's disks stays recognisably out of range after renumbering.
+        fields.disk = fields.disk + d0 < d ? fields.disk + d0 : kDiskMask;
+        apply_file_fields(fields, file);
         if (merging) {
-            file.disk = static_cast<std::uint16_t>(((disk_of(file) + d0) & kDiskMask) |
-                                                   (file.disk & kArchiveMember));
             if (is_member(file)) {
                 file.subdir = static_cast<std::uint16_t>(file.subdir + f0);
             } else if (file.subdir != 0) {

@@ -273,11 +273,17 @@ TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
 TEST_F(Load, RecordsOnDisksBeyondTheFileStayOnTheCurrentDisk) {
     Bytes b;
     b.header(2, 1, 3).disk("FIRST", 0, 0, 1, 0, 0, 'N').disk("SECOND", 0, 0, 2, 0, 0, 'N');
-    b.subdir(0, "Root").record("A", "", 1, 0).record("LOST", "", 0x7FFF, 0).record("B", "", 1, 0);
+    b.subdir(0, "Root").record("A", "", 1, 0).record("LOST", "", 0x7FFE, 0).record("B", "", 1, 0);
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(catalogue.files[1].disk, 1);
     EXPECT_EQ(first_file_of_disk(1), 0);
+
+    // Merged, the out-of-range word must not wrap round onto a disk already in memory.
+    ASSERT_EQ(load(b.data, true).status, LoadResult::loaded);
+    ASSERT_EQ(catalogue.file_count, 6);
+    EXPECT_EQ(catalogue.files[4].disk, 3);
+    EXPECT_EQ(first_file_of_disk(3), 3);
 }
 
 TEST_F(Load, CommentsAreCutToTheConfiguredLength) {
