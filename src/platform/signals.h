@@ -1,5 +1,5 @@
 // Signals as DOS events: SIGINT is Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the program with
-// the terminal restored; SIGWINCH marks the terminal resized.
+// the terminal restored, and so do crashes (SIGSEGV, SIGABRT ...); SIGWINCH marks the terminal resized.
 #pragma once
 
 namespace dkv {

@@ -37,10 +37,7 @@ bool colours_wanted()
     if (no_color && *no_color)
         return false;
     const char* term = std::getenv("TERM");
-    if (!term || !*term || std::strcmp(term, "dumb") == 0)
-        return false;
-    const char* disp = std::getenv("DKVMONO");
-    return !(disp && *disp);
+    return term && *term && std::strcmp(term, "dumb") != 0;
 }
 
 void make_raw()

@@ -122,6 +122,8 @@ void check_interrupt()
             push_key(uint8_t(scan < 0 ? 0 : scan));
             continue;
         }
+        // Ctrl-C and Ctrl-S are recognised in the low 7 bits; type-ahead is kept whole, so a
+        // CP437 letter typed during output is not turned into another letter.
         int key = byte & 0x7F;
         if (key == key_ctrl_c) {
             console.abort_requested = 1;
