@@ -113,6 +113,8 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
     }
 }
 
+namespace {
+
 // Row "A??" also hands over .ARC, .ASM and the like: only .ARJ and volumes .A01, .A02 ... are ours.
 bool is_arj_name(const std::string& file_name)
 {
@@ -121,6 +123,8 @@ bool is_arj_name(const std::string& file_name)
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     return extension == "ARJ" || (extension.size() >= 3 && digit(extension[1]) && digit(extension[2]));
 }
+
+}  // namespace
 
 int arjadd(const std::string& search_spec, const std::string& file_name, int setting)
 {

@@ -48,9 +48,9 @@ TEST_P(Mutation, CutFilesKeepTheMembersBeforeTheCut)
     const std::string whole = load(GetParam().file);
     ASSERT_FALSE(whole.empty()) << GetParam().file;
     if (!GetParam().archive) {
-        std::string description;
         for (std::size_t cut = 0; cut < whole.size(); cut += 1 + cut / 64) {
-            ByteSource source = memory_source(whole.substr(0, cut));
+            const std::string part = whole.substr(0, cut);
+            ByteSource source = memory_source(part);
             std::string text;
             GetParam().picture(source, text);  // must simply return
         }
