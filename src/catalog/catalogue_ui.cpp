@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "config/config_file.h"
 #include "config/settings.h"
+#include "tui/file_names.h"
+#include "tui/line_editor.h"
 #include "tui/console.h"
 #include "tui/screen.h"
 
@@ -32,22 +35,23 @@ void reset_catalogue_hooks() {
         int shown = answer == YesNoDefault::no ? 0 : answer == YesNoDefault::yes ? 1 : -1;
         return ask_yes_no(shown) == 1;
     };
-    // TODO(config): the "Enter/edit input/output database file name" prompt once it exists;
-    // until then the current name is used as it stands.
-    h.ask_catalogue_name = [](std::string&, bool) { return true; };
-    h.ask_config_name = [] { return true; };
-    h.config_file_name = [] { return std::string("DSKVAULT.CNF"); };
+    h.ask_catalogue_name = [](std::string& name, bool output) {
+        ask_file_name(output ? 1 : 0, FileKind::database, name);
+        return !edit_state.edit_aborted;
+    };
+    h.ask_config_name = [] { return ask_config_name(); };
+    h.config_file_name = [] { return config_state.file_name; };
     h.wait_menu_key = [] {
         show_message("Hit any key to return to menu...", msg_here | msg_quiet);
     };
     h.new_block = [] { con_begin_line(); };
     h.sync_cursor = [] { scr_sync_cursor(1); };
-    h.drive_ready = [](const std::string&) { return true; };
+    h.drive_ready = [](const std::string& path) { return run_drive_check(path) == 0; };
     h.quit = [](int status) {
         restore_display();
         std::exit(status);
     };
-    h.read_config = [] { return 0; };
+    h.read_config = [] { return read_config(); };
     h.reset_settings = [] { reset_settings(); };
     h.size_limits_menu = [] {};
     h.check_duplicate_volumes = nullptr;
