@@ -26,14 +26,20 @@ std::string directory_of(const std::string& search_spec)
     return search_spec.substr(0, search_spec.size() >= 3 ? search_spec.size() - 3 : 0);
 }
 
-// "Query archive extraction": false when the user says N.
+// "Query archive extraction": the question goes out with the indexing output, the answer is a
+// Y/N key with Y as default. False when the user says N.
 bool extraction_wanted(const std::string& file_name)
 {
     if (!settings.ask_before_extracting) return true;
-    return catalogue_hooks.yes_no("Extract file/comment info from " + file_name + "? ", YesNoDefault::yes);
+    catalogue_hooks.print("Extract file/comment info from " + file_name + "? ");
+    return catalogue_hooks.answer_yes_no(YesNoDefault::yes);
 }
 
 bool memory_low() { return free_memory() < low_memory_bytes; }
+
+// What one member can take from the heap at most: its comment (1023 bytes) and the string's
+// bookkeeping. The record itself lives in the preallocated table.
+constexpr std::uint32_t member_heap_bytes = 2048;
 
 // A DOS file as a byte source; the handle must stay open while the source is used.
 ByteSource dos_source(std::uint16_t handle)
@@ -76,6 +82,10 @@ struct Recorder {
     std::uint16_t archive;      // file index of the archive's record
     unsigned members = 0;       // members recorded so far
     bool reported = false;      // a message already ended the reader
+    // Members that can still be recorded before free memory could fall below the floor, by the
+    // last figure asked for. Asking the host costs a system call; with megabytes free there is no
+    // need to ask after every one of a thousand members.
+    std::uint32_t members_before_asking = 0;
 
     bool out_of_memory()
     {
@@ -124,7 +134,16 @@ struct Recorder {
     bool header_done()
     {
         if (catalogue.abort_indexing) return false;
-        if (!format.memory_test || !memory_low()) return true;
+        if (!format.memory_test) return true;
+        if (members_before_asking > 0) {
+            --members_before_asking;
+            return true;
+        }
+        const std::uint32_t free = free_memory();
+        if (free >= low_memory_bytes) {
+            members_before_asking = (free - low_memory_bytes) / member_heap_bytes;
+            return true;
+        }
         catalogue_hooks.show(low_memory_message, true);
         reported = true;
         return false;

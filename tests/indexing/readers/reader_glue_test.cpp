@@ -23,7 +23,8 @@ protected:
     TempDir folder;
     std::string output;        // everything printed or shown, shown messages as [text]
     bool answer = true;        // the answer to the extraction question
-    std::string question;
+    std::string question;      // the output when the answer was asked for
+    YesNoDefault default_answer = YesNoDefault::none;
 
     void SetUp() override
     {
@@ -33,8 +34,9 @@ protected:
         memory_reset();
         catalogue_hooks.print = [this](const std::string& text) { output += text; };
         catalogue_hooks.show = [this](const std::string& text, bool wait) { output += (wait ? "[" : "<") + text + "]"; };
-        catalogue_hooks.yes_no = [this](const std::string& q, YesNoDefault) {
-            question = q;
+        catalogue_hooks.answer_yes_no = [this](YesNoDefault given) {
+            question = output;
+            default_answer = given;
             return answer;
         };
         settings.max_files = 100;
@@ -111,7 +113,13 @@ TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile)
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(question, "Extract file/comment info from PATHS.ZIP? ");
+    EXPECT_EQ(default_answer, YesNoDefault::yes);
     EXPECT_EQ(catalogue.file_count, archive + 1);
+
+    answer = true;
+    output.clear();
+    zipadd("C:\\*.*", "PATHS.ZIP", 1);
+    EXPECT_EQ(catalogue.file_count, archive + 6);
 }
 
 TEST_F(ReaderGlue, Messages)
@@ -170,6 +178,19 @@ TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember)
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(catalogue.file_count, archive + 2);
+    EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
+}
+
+TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut)
+{
+    // 4096 + 2 * 2048 free at the first header: the next two need not ask, the fourth does.
+    static int asked;
+    asked = 0;
+    set_free_memory_source([]() -> std::uint32_t { return ++asked == 1 ? 4096 + 2 * 2048 : 100; });
+    const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
+    zipadd("C:\\*.*", "PATHS.ZIP", 1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(catalogue.file_count, archive + 4);
     EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
 }
 
