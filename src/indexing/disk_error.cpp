@@ -1,0 +1,32 @@
+#include "indexing/disk_error.h"
+
+#include <cstring>
+#include <string>
+
+#include "indexing/disk_error_text.h"
+#include "tui/console.h"
+#include "tui/screen.h"
+
+namespace dkv {
+
+void report_disk_error(int keep, DiskRecord& disk) {
+    crit_remove();
+    set_colour(colour_highlight);
+    scr_puts(std::string(disk_error_text(crit_code())) + " error reading disk.\n", 1);
+    set_colour(colour_normal);
+    if (keep != 0) {
+        show_message("", 0);
+        return;
+    }
+    std::memcpy(disk.name, "Sick Disk  ", 12);
+    ++catalogue.disk_count;
+    // The partly read disk is new data: quitting must warn about it like any other disk.
+    catalogue.unsaved_changes = true;
+    scr_puts("Volume name changed to \"Sick Disk\" in database.\n"
+             "Any previous indexing of this disk has been preserved.\n"
+             "Suggest reviewing and then deleting database entry for",
+             1);
+    show_message("volume \"Sick Disk\"", 0);
+}
+
+}  // namespace dkv

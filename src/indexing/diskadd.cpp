@@ -1,0 +1,260 @@
+// The indexing command: one disk after another from the indexing drives into the catalogue.
+#include "indexing/diskadd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "catalog/catalogue.h"
+#include "config/settings.h"
+#include "indexing/disk_error.h"
+#include "indexing/disk_name.h"
+#include "indexing/drive_check.h"
+#include "indexing/indexing_hooks.h"
+#include "indexing/scan_state.h"
+#include "indexing/scanner.h"
+#include "indexing/start_path.h"
+#include "platform/clock.h"
+#include "platform/critical_error.h"
+#include "platform/dos.h"
+#include "platform/memory.h"
+#include "tui/console.h"
+#include "tui/screen.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr uint32_t kLowMemoryBytes = 4096;
+
+// Removes the critical-error trap on every way out of a disk.
+struct TrapGuard {
+    TrapGuard() { crit_install(); }
+    ~TrapGuard() {
+        if (critical_error.trap_installed) crit_remove();
+    }
+    TrapGuard(const TrapGuard&) = delete;
+    TrapGuard& operator=(const TrapGuard&) = delete;
+};
+
+enum class Next { disk, stop };
+
+// The test commit_file makes, without keeping a record: is there room for one more file?
+bool file_table_has_room() {
+    catalogue.files[catalogue.file_count] = FileRecord{};
+    if (commit_file() != 0) return false;
+    --catalogue.file_count;
+    return true;
+}
+
+DriveSetting& drive_in_use(const DiskaddRun& run) {
+    return run.drive_index == 0 ? settings.index_drive1 : settings.index_drive2;
+}
+
+// Steps 15 and 16: counts, the bootable flag, and the disk is in.
+void complete_disk(DiskRecord& disk, const DiskaddRun& run) {
+    const uint16_t records = static_cast<uint16_t>(catalogue.file_count - run.first_file);
+    disk.subdirs = static_cast<uint16_t>(catalogue.subdir_count - run.first_subdir);
+    if (run.mode == scan_dummy) {
+        disk.files = 1;
+        disk.bootable = '?';
+    } else {
+        // Counting the .ID entries made, rather than assuming one per directory, keeps the
+        // figure right when a table filled up between a directory and its .ID entry.
+        disk.files = static_cast<uint16_t>(records - (settings.make_id_entries ? count_id_entries(run.first_file) : 0));
+        disk.bootable = bootable_flag(run.first_file);
+    }
+    ++catalogue.disk_count;
+}
+
+// Steps 17 to 20, after the disk is counted in. Stop when the command must end.
+Next after_disk(const DiskaddRun& run, const std::string& name) {
+    if (run.replace != kNotFound) {
+        if (!carry_comments(run.replace, run.first_file)) {
+            show_message("Out of memory in diskadd, in-memory data for this disk garbaged", 0);
+            return Next::stop;
+        }
+        if (remove_disk(name, "replaced ", 0) != 0) {
+            show_message("Internal error, unable to remove old disk from database", 0);
+        }
+    }
+    catalogue.unsaved_changes = true;
+    file_subset.previous_valid = false;
+    if (run.typed_name || run.mode == scan_manual) scr_puts("Name used but not written to disk\n", 1);
+    const uint32_t left = free_memory();
+    if (left < kLowMemoryBytes) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Warning, only %lu bytes of memory left", static_cast<unsigned long>(left));
+        show_message(text, msg_no_wait);
+    }
+    return Next::disk;
+}
+
+// Step 22: the comment editor over this disk's new records.
+void auto_comment(uint16_t added) {
+    if (added == 0) {
+        scr_puts("No files for auto-commenting\n", 1);
+        return;
+    }
+    if (!indexing_hooks.auto_comment) {
+        scr_puts("Auto-comment not available yet\n", 1);
+        return;
+    }
+    std::vector<uint16_t> records;
+    for (uint16_t i = static_cast<uint16_t>(catalogue.file_count - added); i < catalogue.file_count; ++i) {
+        records.push_back(i);
+    }
+    indexing_hooks.auto_comment(records);
+    scr_clear(1);
+}
+
+// Steps 12 to 14: the records of the disk. Stop when the command must end.
+Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root, const std::string& start) {
+    const int mode = run.mode;
+    if (mode == scan_dummy) {
+        if (settings.dummy_subdirs) {
+            dkvifl(letter_root, scan_dummy, true);
+            if (crit_code() != 0) {
+                report_disk_error(0, disk);
+                return Next::stop;
+            }
+        }
+        return Next::disk;
+    }
+    if (mode != scan_display) scr_puts("Indexing...", 1);
+    const std::string directory = start_directory(settings.start_path);
+    const int keep = mode == scan_display ? 1 : 0;
+    if (!directory.empty()) {
+        const auto found = FILEDIRX(letter_root.substr(0, 2) + directory, search_dirs, mode);
+        if (!found) {
+            show_message("Out of memory in diskadd, in-memory data for this disk garbaged", 0);
+            return Next::stop;
+        }
+        if (crit_code() != 0) {
+            report_disk_error(keep, disk);
+            return Next::stop;
+        }
+        if (found->names.empty()) {
+            if (mode != scan_display && settings.make_id_entries) --catalogue.file_count;
+            crit_remove();
+            show_message("Starting subdirectory not found", 0);
+            return Next::stop;
+        }
+        if (mode != scan_display) {
+            SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
+            entry.disk = catalogue.disk_count;
+            entry.name = directory;
+            scan.current_subdir = catalogue.subdir_count;
+            if (commit_subdir() != 0) return Next::stop;
+        }
+    }
+    dkvifl(start, mode, false);
+    if (crit_code() != 0) {
+        report_disk_error(keep, disk);
+        return Next::stop;
+    }
+    crit_remove();
+    return mode == scan_display ? Next::stop : Next::disk;
+}
+
+// One pass of the per-disk loop.
+Next index_disk(DiskaddRun& run) {
+    const char letter = drive_in_use(run).letter();
+    const uint8_t drive = static_cast<uint8_t>((letter & 0x1F) - 1);
+    const std::string root = std::string(1, letter) + ":\\";
+    const std::string search = root + "*.*";
+    const std::string start = start_path_for(settings.start_path, letter);
+    if (!file_table_has_room() || check_disk_room() != 0) return Next::stop;
+    if (run.mode != scan_display) {
+        put_prompt(std::string("\vHit space bar to read next disk from drive ") + letter +
+                   ", any other key if done: ");
+        if (get_answer_key(0xFF) != ' ') return Next::stop;
+    }
+    if (check_drive(root) != 0) return Next::stop;
+
+    DiskRecord& disk = catalogue.disks[catalogue.disk_count];
+    catalogue.abort_indexing = false;
+    TrapGuard trap;
+    DiskFreeSpace space;
+    dos_get_free_space(drive, space);
+    if (crit_code() != 0) {
+        report_disk_error(1, disk);
+        return Next::stop;
+    }
+    if (space.sectors_per_cluster == 0xFFFF) {
+        crit_remove();
+        show_message(std::string("Invalid indexing drive mode letter ") + letter + ":", 0);
+        return Next::stop;
+    }
+
+    std::string name;
+    if (run.mode != scan_display) {
+        switch (choose_disk_name(run, root, search, name)) {
+            case NameChoice::stop: return Next::stop;
+            case NameChoice::again: return Next::disk;
+            case NameChoice::chosen: break;
+        }
+        scr_puts("Volume name: " + name + "\n", 1);
+        run.replace = find_disk(name, 0);
+        if (run.replace != kNotFound && settings.ask_before_replacing) {
+            show_message(replace_question(run.replace, scan.label_date, scan.label_time), msg_no_wait);
+            if (ask_yes_no(1) != 1) return Next::stop;
+        }
+        disk = DiskRecord{};
+        std::memcpy(disk.name, name.c_str(), 11);
+        disk.bytes_total = disk_total_bytes(space);
+        disk.bytes_free = disk_free_bytes(space);
+        disk.indexed = dos_today();
+    } else {
+        scr_puts("\n", 1);
+        scan.display_lines = 1;
+        FILEDIRX(search, search_label, scan_display);
+        if (crit_code() != 0) {
+            report_disk_error(1, disk);
+            return Next::stop;
+        }
+    }
+    run.first_file = catalogue.file_count;
+    run.first_subdir = catalogue.subdir_count;
+    scan.current_subdir = 0;
+    if (run.mode != scan_display && settings.make_id_entries) {
+        make_id_entry(IdKind::root, 0, scan.label_date, scan.label_time);
+        if (commit_file() != 0) return Next::stop;
+    }
+    abort_requested = 0;
+    if (walk_disk(run, disk, root, start) == Next::stop) return Next::stop;
+
+    complete_disk(disk, run);
+    const uint16_t added = static_cast<uint16_t>(catalogue.file_count - run.first_file);
+    if (after_disk(run, name) == Next::stop) return Next::stop;
+    dos_changer_advance(drive);
+    run.drive_index ^= 1;
+    if (catalogue.abort_indexing) return Next::stop;
+    if (settings.auto_comment) auto_comment(run.mode == scan_dummy ? 1 : added);
+    return Next::disk;
+}
+
+}  // namespace
+
+int diskadd(int mode) {
+    if (mode == scan_dummy) {
+        if (!settings.make_id_entries) {
+            show_message("Must enable .ID entries to make dummy entries", msg_no_wait);
+            return 0;
+        }
+        show_message("Making dummy entries into database (file names not entered)", msg_no_wait);
+    }
+    DiskaddRun run;
+    run.mode = mode;
+    if (mode == scan_manual) {
+        show_message("Indexing with manual name override.  Do you want mixed-case labels? ", msg_no_wait);
+        run.mixed_case = ask_yes_no(0) == 1;
+    }
+    normalise_start_path(settings.start_path);
+    while (index_disk(run) == Next::disk) {
+        if (mode == scan_display) break;
+    }
+    return 0;
+}
+
+}  // namespace dkv

@@ -1,0 +1,37 @@
+#include "indexing/indexing_hooks.h"
+
+#include "indexing/scan_state.h"
+#include "tui/console.h"
+#include "tui/screen.h"
+
+namespace dkv {
+
+IndexingHooks indexing_hooks;
+
+void reset_indexing_hooks() { indexing_hooks = IndexingHooks{}; }
+
+void call_more_pause() {
+    if (indexing_hooks.more_pause) {
+        indexing_hooks.more_pause();
+        return;
+    }
+    show_message("--More--", msg_quiet);
+    scr_clear(1);
+}
+
+void call_wait_for_menu_key() {
+    if (indexing_hooks.wait_for_menu_key) {
+        indexing_hooks.wait_for_menu_key();
+        return;
+    }
+    show_message("Hit any key to return to menu...", msg_quiet);
+}
+
+void count_display_line() {
+    if (++scan.display_lines >= screen.rows) {
+        call_more_pause();
+        scan.display_lines = 1;
+    }
+}
+
+}  // namespace dkv

@@ -1,0 +1,70 @@
+#include <new>
+
+#include "catalog/catalogue.h"
+#include "config/settings.h"
+#include "indexing/indexing_hooks.h"
+#include "indexing/scan_state.h"
+#include "indexing/scanner.h"
+#include "tui/console.h"
+#include "tui/screen.h"
+
+namespace dkv {
+
+namespace {
+
+bool walk_stopped(int mode) {
+    if (abort_requested) {
+        // Ctrl-Break while indexing ends the command after this disk, as a full table does.
+        if (mode != scan_display) catalogue.abort_indexing = true;
+        return true;
+    }
+    return catalogue.abort_indexing || crit_code() != 0;
+}
+
+// Records one subdirectory and its .ID entry; false when a table is full.
+bool record_subdir(const std::string& child) {
+    SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
+    entry.disk = catalogue.disk_count;
+    entry.name = child.substr(2);
+    scan.current_subdir = catalogue.subdir_count;
+    if (commit_subdir() != 0) return false;
+    if (!settings.make_id_entries) return true;
+    make_id_entry(IdKind::subdir, scan.current_subdir);
+    if (settings.auto_category_on && !settings.auto_category.empty()) {
+        catalogue.files[catalogue.file_count].category = settings.auto_category;
+    }
+    return commit_file() == 0;
+}
+
+void walk(const std::string& path, int mode, bool dummy) {
+    if (walk_stopped(mode)) return;
+    const std::string spec = path + "*.*";
+    if (!dummy) {
+        const auto files = FILEDIRX(spec, search_files, mode);
+        if (files && !files->file_found) {
+            count_display_line();
+            scr_puts("No files match " + spec + "\n", 1);
+        }
+    }
+    const auto subdirs = FILEDIRX(spec, search_dirs, mode);
+    if (!subdirs) return;
+    for (const std::string& name : subdirs->names) {
+        if (walk_stopped(mode)) return;
+        const std::string child = path + name;
+        if (mode != scan_display && !record_subdir(child)) return;
+        walk(child + "\\", mode, dummy);
+    }
+}
+
+}  // namespace
+
+void dkvifl(const std::string& path, int mode, bool dummy) {
+    try {
+        walk(path, mode, dummy);
+    } catch (const std::bad_alloc&) {
+        show_message("Out of memory in routine dkvifl", 0);
+        catalogue.abort_indexing = true;
+    }
+}
+
+}  // namespace dkv
