@@ -41,7 +41,8 @@ enum class Next { disk, stop };
 
 // The test commit_file makes, without keeping a record: is there room for one more file?
 bool file_table_has_room() {
-    catalogue.files[catalogue.file_count] = FileRecord{};
+    // A loaded catalogue may fill its table exactly; commit_file then refuses without the slot.
+    if (catalogue.file_count < catalogue.files.size()) catalogue.files[catalogue.file_count] = FileRecord{};
     if (commit_file() != 0) return false;
     --catalogue.file_count;
     return true;
@@ -141,6 +142,10 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
             return Next::stop;
         }
         if (mode != scan_display) {
+            if (catalogue.subdir_count >= catalogue.subdirs.size()) {
+                commit_subdir();
+                return Next::stop;
+            }
             SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
             entry.disk = catalogue.disk_count;
             entry.name = directory;

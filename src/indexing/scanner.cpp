@@ -48,6 +48,11 @@ std::optional<DirResult> read_label(const std::string& spec, int mode) {
 // Fills and commits the record of one file found while indexing; then its reader, if any, runs.
 // Returns false when the directory must not be read further.
 bool record_file(const std::string& spec, const FindBuffer& entry) {
+    // A loaded catalogue may fill its table exactly: commit_file refuses without the slot.
+    if (catalogue.file_count >= catalogue.files.size()) {
+        commit_file();
+        return false;
+    }
     FileRecord& record = catalogue.files[catalogue.file_count];
     record = FileRecord{};
     split_file_spec(entry.name, record.name, record.extension);

@@ -23,6 +23,11 @@ bool walk_stopped(int mode) {
 
 // Records one subdirectory and its .ID entry; false when a table is full.
 bool record_subdir(const std::string& child) {
+    // A loaded catalogue may fill its table exactly: commit_subdir refuses without the slot.
+    if (catalogue.subdir_count >= catalogue.subdirs.size()) {
+        commit_subdir();
+        return false;
+    }
     SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
     entry.disk = catalogue.disk_count;
     entry.name = child.substr(2);
@@ -30,7 +35,8 @@ bool record_subdir(const std::string& child) {
     if (commit_subdir() != 0) return false;
     if (!settings.make_id_entries) return true;
     make_id_entry(IdKind::subdir, scan.current_subdir);
-    if (settings.auto_category_on && !settings.auto_category.empty()) {
+    if (settings.auto_category_on && !settings.auto_category.empty() &&
+        catalogue.file_count < catalogue.files.size()) {
         catalogue.files[catalogue.file_count].category = settings.auto_category;
     }
     return commit_file() == 0;
