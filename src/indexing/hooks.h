@@ -3,8 +3,8 @@
 
 namespace dkv {
 
-// Installs check_drive into the text UI's drive-check hook (used by confirm_overwrite and the
-// file-name prompts). Call once at start-up, before any menu runs.
+// Installs check_drive into the drive-check hooks of the text UI (confirm_overwrite and the
+// file-name prompts) and of the catalogue file. Call once at start-up, before any menu runs.
 void install_indexing_hooks();
 
 }  // namespace dkv
