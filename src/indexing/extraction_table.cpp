@@ -9,12 +9,12 @@ namespace {
 // Search order matters: "A??" (ARJ and its volumes .A01...) also matches ARC and ARK, so those
 // rows come first and an .ARC set to NO falls through to the ARJ reader, which ignores it.
 const ExtractionEntry kRows[extraction_rows] = {
-    {"ARC", "arcadd", nullptr}, {"ARK", "arcadd", nullptr}, {"LBR", "lbradd", nullptr},
-    {"LZH", "lzhadd", nullptr}, {"LZS", "lzhadd", nullptr}, {"PAK", "arcadd", nullptr},
-    {"PKA", "arcadd", nullptr}, {"ZIP", "zipadd", nullptr}, {"ZOO", "zooadd", nullptr},
-    {"A??", "arjadd", nullptr}, {"GIF", "gifadd", nullptr}, {"SDN", "arcadd", nullptr},
-    {"BMP", "bmpadd", nullptr}, {"PCX", "pcxadd", nullptr}, {"TIF", "tifadd", nullptr},
-    {"HYP", "hypadd", nullptr},
+    {"ARC", "arcadd", arcadd}, {"ARK", "arcadd", arcadd}, {"LBR", "lbradd", lbradd},
+    {"LZH", "lzhadd", lzhadd}, {"LZS", "lzhadd", lzhadd}, {"PAK", "arcadd", arcadd},
+    {"PKA", "arcadd", arcadd}, {"ZIP", "zipadd", zipadd}, {"ZOO", "zooadd", zooadd},
+    {"A??", "arjadd", arjadd}, {"GIF", "gifadd", gifadd}, {"SDN", "arcadd", arcadd},
+    {"BMP", "bmpadd", bmpadd}, {"PCX", "pcxadd", pcxadd}, {"TIF", "tifadd", tifadd},
+    {"HYP", "hypadd", hypadd},
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace dkv {
 struct ExtractionEntry {
     const char* pattern;       // matched against the extension with wildcard_match
     const char* reader_name;   // for messages and tests
-    ReaderFunction reader;     // null while that reader is not available
+    ReaderFunction reader;     // null: the file is recorded but not looked into
 };
 
 // The rows in search order; the settings are stored in the same order.

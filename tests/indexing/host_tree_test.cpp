@@ -1,0 +1,56 @@
+// Indexing a host folder behind a drive letter.
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "config/settings.h"
+#include "indexing/diskadd.h"
+#include "indexing_fixture.h"
+#include "platform/clock.h"
+#include "tui/console_testing.h"
+
+namespace dkv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::time_t kStamp = 800000000;  // 1995-05-09
+
+class HostTreeTest : public IndexingTest {};
+
+TEST_F(HostTreeTest, FolderIsIndexedWithSizesDatesAndDirectories) {
+    const fs::path root = scratch / "tree";
+    fs::create_directories(root / "docs" / "deep");
+    fs::create_directories(root / "empty");
+    ASSERT_TRUE(write_file(root / "readme.txt", "hello\r\n"));
+    ASSERT_TRUE(write_file(root / "docs" / "a.txt", std::string(1234, 'a')));
+    ASSERT_TRUE(write_file(root / "docs" / "deep" / "b.dat", "b"));
+    ASSERT_TRUE(write_file(root / ".profile", "hidden by its dot"));
+    const struct utimbuf stamp{kStamp, kStamp};
+    ASSERT_EQ(utime((root / "docs" / "a.txt").c_str(), &stamp), 0);
+    mount_path('A', root);
+
+    run_diskadd(0, " Ehostdisk<Enter>");  // a folder has no label: named by hand
+    ASSERT_EQ(catalogue.disk_count, 1) << screen_text();
+    EXPECT_STREQ(catalogue.disks[0].name, "HOSTDISK   ");
+    const std::vector<std::string> expected = {
+        "Root|.ID",          "Root|README.TXT",      "\\DOCS|.ID", "\\DOCS|A.TXT",
+        "\\DOCS\\DEEP|.ID", "\\DOCS\\DEEP|B.DAT", "\\EMPTY|.ID",
+    };
+    EXPECT_EQ(record_paths(0), expected);
+    const FileRecord* a = find_record(0, "\\DOCS", "A", "TXT");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->size, 1234u);
+    uint16_t date = 0, time = 0;
+    dos_date_time_from_host(kStamp, date, time);
+    EXPECT_EQ(a->date, date);
+    EXPECT_EQ(a->time, time);
+    EXPECT_EQ(catalogue.disks[0].files, 3);
+    EXPECT_EQ(catalogue.disks[0].subdirs, 3);
+    EXPECT_EQ(catalogue.disks[0].bootable, 'N');
+    EXPECT_NE(screen_text().find("No files match A:\\EMPTY\\*.*"), std::string::npos) << screen_text();
+}
+
+}  // namespace
+}  // namespace dkv::test
