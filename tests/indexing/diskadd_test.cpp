@@ -6,8 +6,8 @@
 #include "config/settings.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
-#include "indexing_fixture.h"
-#include "mdir_listing.h"
+#include "indexing/indexing_fixture.h"
+#include "indexing/mdir_listing.h"
 #include "platform/memory.h"
 #include "tui/console_testing.h"
 
@@ -143,7 +143,7 @@ TEST_F(DiskaddTest, DummyEntries) {
 TEST_F(DiskaddTest, UnlabelledDiskNamedByHandOrLeft) {
     mount_image('A', "nolabel.img");
     run_diskadd(0, " <Enter>");  // ENTER at the option prompt ends the command
-    EXPECT_NE(screen_text().find("Enter option L,E,^E,D,ENTER: "), std::string::npos);
+    EXPECT_NE(screen_text().find("Enter option L,E,^E,D,ENTER:"), std::string::npos) << screen_text();
     EXPECT_EQ(catalogue.disk_count, 0);
     EXPECT_EQ(catalogue.file_count, 0);
 
@@ -176,10 +176,14 @@ TEST_F(DiskaddTest, IndexingDrivesAlternate) {
     mount_image('B', "nolabel.img");
     run_diskadd(0, " ");
     EXPECT_NE(screen_text().find("read next disk from drive B"), std::string::npos) << screen_text();
+    // A new command starts again from the first drive; after B's disk it is A's turn.
+    reset_console_for_test();
     run_diskadd(0, "  Esecond<Enter>");
-    ASSERT_EQ(catalogue.disk_count, 3);
-    EXPECT_STREQ(catalogue.disks[1].name, kTestdisk);
-    EXPECT_STREQ(catalogue.disks[2].name, "SECOND     ");
+    ASSERT_EQ(catalogue.disk_count, 2);
+    EXPECT_STREQ(catalogue.disks[0].name, kTestdisk);
+    EXPECT_STREQ(catalogue.disks[1].name, "SECOND     ");
+    const std::string text = screen_text();
+    EXPECT_GT(text.rfind("read next disk from drive A"), text.rfind("read next disk from drive B")) << text;
 }
 
 TEST_F(DiskaddTest, StartingDirectory) {

@@ -6,7 +6,7 @@
 
 #include "config/settings.h"
 #include "indexing/diskadd.h"
-#include "indexing_fixture.h"
+#include "indexing/indexing_fixture.h"
 #include "platform/clock.h"
 #include "tui/console_testing.h"
 

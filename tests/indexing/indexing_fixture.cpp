@@ -1,4 +1,4 @@
-#include "indexing_fixture.h"
+#include "indexing/indexing_fixture.h"
 
 #include "config/settings.h"
 #include "indexing/indexing_hooks.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalog/catalogue.h"
-#include "test_paths.h"
+#include "support/test_paths.h"
 
 namespace dkv::test {
 

@@ -1,4 +1,4 @@
-#include "mdir_listing.h"
+#include "indexing/mdir_listing.h"
 
 #include <fstream>
 #include <map>

@@ -5,7 +5,7 @@
 #include "config/settings.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
-#include "indexing_fixture.h"
+#include "indexing/indexing_fixture.h"
 #include "tui/console_testing.h"
 
 namespace dkv::test {
