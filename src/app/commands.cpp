@@ -6,6 +6,8 @@
 #include "catalog/catalogue_file.h"
 #include "config/config_file.h"
 #include "config/settings.h"
+#include "indexing/diskadd.h"
+#include "indexing/volume_label.h"
 #include "tui/console.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
@@ -30,6 +32,9 @@ int run_getdkv(uint16_t mode) { return getdkv(mode); }
 int run_save_catalogue(uint16_t) { return save_catalogue(); }
 int run_statistics(uint16_t) { show_statistics(); return 0; }
 int run_date_order(uint16_t) { derive_date_order(); return 0; }
+int run_diskadd(uint16_t mode) { return diskadd(mode); }
+int run_label_disk(uint16_t) { label_disk(); return 0; }
+int run_list_directory(uint16_t) { list_directory(); return 0; }
 int run_set_display(uint16_t type) {
   int16_t t = static_cast<int16_t>(type);
   set_display(&t);
@@ -42,16 +47,16 @@ const Command commands[30] = {
     {"The banner", nullptr, false},                          // 1
     {"The comment editor", nullptr, false},                  // 2
     {"Size limits", run_set_size_limits, true},              // 3
-    {"Disk indexing", nullptr, false},                       // 4
+    {"Disk indexing", run_diskadd, false},                   // 4
     {"Screen writing method", run_set_display, false},       // 5
     {"The DOS shell", nullptr, false},                       // 6
     {"Quit", nullptr, false},                                // 7
     {"File selection and listing", nullptr, false},          // 8
     {"Loading a configuration file", run_getconf, true},     // 9
     {"Loading a database", run_getdkv, false},               // 10
-    {"Disk labeling", nullptr, false},                       // 11
+    {"Disk labeling", run_label_disk, false},                // 11
     {"Disk label printing", nullptr, false},                 // 12
-    {"Directory listing", nullptr, false},                   // 13
+    {"Directory listing", run_list_directory, false},        // 13
     {"Keyboard macros", nullptr, false},                     // 14
     {"The printer definition file", nullptr, true},          // 15
     {"Purging duplicate volumes", nullptr, false},           // 16
