@@ -212,6 +212,17 @@ TEST_F(ReaderGlue, LbrNamesAsStored)
     EXPECT_STREQ(file(library + 2).extension, "DOC");
 }
 
+TEST_F(ReaderGlue, HyperMembers)
+{
+    const auto archive = add_file(fixture_path("archives/sample.hyp"), "SAMPLE.HYP");
+    EXPECT_EQ(hypadd("C:\\*.*", "SAMPLE.HYP", 1), 0);
+    EXPECT_EQ(output, "");
+    ASSERT_EQ(catalogue.file_count, archive + 4);
+    EXPECT_STREQ(file(archive + 2).name, "NOTE");
+    EXPECT_EQ(file(archive + 3).size, 12692u);
+    EXPECT_EQ(file(archive + 1).date, (1991 - 1980) * 512 + 3 * 32 + 15);
+}
+
 TEST_F(ReaderGlue, ReadsInsideAFatImage)
 {
     const fs::path image = fixture_path("archives/floppy.img");

@@ -2,6 +2,7 @@
 // against what identify says.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "parser_harness.h"
@@ -62,6 +63,35 @@ TEST_P(ToolPicture, DescriptionAndIdentifySize)
     std::istringstream(read_file(fixture_path(name + ".size"))) >> width >> height;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     EXPECT_EQ(description.substr(0, size.size()), size) << "identify says " << size;
+}
+
+// What tiffinfo says, turned into the description by the TIFF rules: colours from bits x samples
+// (a per-sample bit list, as in RGB, counts as no bits), and the grey photometric forms.
+std::string description_from_tiffinfo(const std::string& listing)
+{
+    auto number_after = [&listing](const std::string& label) {
+        const auto at = listing.find(label);
+        return at == std::string::npos ? 0 : std::atoi(listing.c_str() + at + label.size());
+    };
+    const int samples = number_after("Samples/Pixel: ");
+    const int bits = samples > 1 ? 0 : number_after("Bits/Sample: ");
+    std::string text = std::to_string(number_after("Image Width: ")) + "x" + std::to_string(number_after("Image Length: "));
+    if (bits * samples >= 1 && bits * samples <= 14) text += "x" + std::to_string(1 << (bits * samples));
+    if (listing.find("Photometric Interpretation: min-is-") != std::string::npos) text += ", monochrome";
+    return text;
+}
+
+TEST(ToolPicture, TiffAgreesWithTiffinfo)
+{
+    for (const PictureCase& c : picture_cases) {
+        const std::string name = std::string("pictures/") + c.file;
+        if (c.parser != read_tiff) continue;
+        const std::string bytes = read_file(fixture_path(name));
+        ByteSource source = memory_source(bytes);
+        std::string description;
+        ASSERT_TRUE(read_tiff(source, description)) << name;
+        EXPECT_EQ(description, description_from_tiffinfo(read_file(fixture_path(name + ".list")))) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ToolPicture, ::testing::ValuesIn(picture_cases), [](const auto& info) {
