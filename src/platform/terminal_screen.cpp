@@ -78,15 +78,16 @@ void ansi_line_feed()
         ++video.ansi_row;
 }
 
+// Like the BIOS teletype output under DOS: writing the last column wraps at once, and at the
+// bottom right that scrolls the screen.
 void ansi_put(uint8_t ch)
 {
-    if (video.ansi_column >= video.columns) {  // wrap before writing, as the console does
+    if (uint16_t* cell = video_cell(video.ansi_row, video.ansi_column))
+        *cell = uint16_t(video.ansi_attr << 8 | ch);
+    if (++video.ansi_column >= video.columns) {
         video.ansi_column = 0;
         ansi_line_feed();
     }
-    if (uint16_t* cell = video_cell(video.ansi_row, video.ansi_column))
-        *cell = uint16_t(video.ansi_attr << 8 | ch);
-    ++video.ansi_column;
 }
 
 void ansi_sgr(const std::vector<int>& params)
