@@ -104,7 +104,28 @@ struct Step {
     uint16_t key = 0;      // 0: nothing to deliver (dropped)
 };
 
-Step csi(const std::string& b)
+// ESC [ < b ; x ; y M|m: the SGR mouse report.
+void sgr_mouse(const std::string& params, char final, std::deque<MouseReport>& reports)
+{
+    int values[3] = {0, 0, 0};
+    int index = 0;
+    for (char c : params.substr(1)) {
+        if (c == ';' && index < 2)
+            ++index;
+        else if (c >= '0' && c <= '9')
+            values[index] = std::min(values[index] * 10 + (c - '0'), 9999);
+    }
+    MouseReport r;
+    r.button = values[0] & 3;
+    r.motion = values[0] & 32;
+    r.column = std::max(values[1] - 1, 0);
+    r.row = std::max(values[2] - 1, 0);
+    r.pressed = final == 'M';
+    if (!(values[0] & 64))  // wheel events are not mouse buttons of a PC
+        reports.push_back(r);
+}
+
+Step csi(const std::string& b, std::deque<MouseReport>& reports)
 {
     // b starts with ESC [.
     if (b.size() < 3)
@@ -116,7 +137,18 @@ Step csi(const std::string& b)
         return {4, hit != linux_f_keys + 5 ? uint16_t((0x3B + (hit - linux_f_keys)) << 8) : uint16_t(0)};
     }
     if (b[2] == 'M') {  // X10 mouse report: three more bytes, not a key
-        return b.size() < 6 ? Step{} : Step{6, 0};
+        if (b.size() < 6)
+            return {};
+        int cb = uint8_t(b[3]) - 32;
+        MouseReport r;
+        r.button = cb & 3;
+        r.motion = cb & 32;
+        r.pressed = (cb & 3) != 3;
+        r.column = std::max(uint8_t(b[4]) - 33, 0);
+        r.row = std::max(uint8_t(b[5]) - 33, 0);
+        if (!(cb & 64))
+            reports.push_back(r);
+        return {6, 0};
     }
     size_t i = 2;
     while (i < b.size() && uint8_t(b[i]) >= 0x20 && uint8_t(b[i]) <= 0x3F)
@@ -143,6 +175,8 @@ Step csi(const std::string& b)
         }
     }
     Step step{i + 1, 0};
+    if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
+        sgr_mouse(params, char(final), reports);
     if (odd)
         return step;
     int modifier = count >= 2 ? numbers[1] : 1;
@@ -176,12 +210,12 @@ Step ss3(const std::string& b)
     return {3, 0};
 }
 
-Step escape(const std::string& b)
+Step escape(const std::string& b, std::deque<MouseReport>& reports)
 {
     if (b.size() < 2)
         return {};
     if (b[1] == '[')
-        return csi(b);
+        return csi(b, reports);
     if (b[1] == 'O')
         return ss3(b);
     if (b[1] == '\033')
@@ -231,7 +265,7 @@ std::vector<uint16_t> decode_keys(KeyDecoder& decoder, const std::string& bytes)
     std::string& b = decoder.buffer;
     b += bytes;
     while (!b.empty()) {
-        Step step = b[0] == '\033' ? escape(b) : text(b);
+        Step step = b[0] == '\033' ? escape(b, decoder.mouse_reports) : text(b);
         if (step.used == 0)
             break;
         if (step.key)

@@ -62,6 +62,8 @@ std::string attribute_sgr(uint8_t attr, bool colours)
 std::string present_frame(PresenterState& state, const VideoMemory& v, const TerminalLook& look)
 {
     std::string out;
+    if (v.rows <= 0 || v.columns <= 0 || v.cells.size() != size_t(v.rows) * size_t(v.columns))
+        return out;  // no screen set up yet
     bool full = state.shown.size() != v.cells.size() || state.rows != v.rows || state.columns != v.columns ||
                 state.terminal_rows != look.rows || state.terminal_columns != look.columns;
     int visible_rows = std::min(v.rows, std::max(look.rows, 1));

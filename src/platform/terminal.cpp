@@ -15,7 +15,9 @@ TerminalState terminal;
 namespace {
 
 // Leaves the alternate screen with colours reset and the cursor visible.
-constexpr char leave_sequence[] = "\033[0m\033[?25h\033[?1049l";
+constexpr char leave_sequence[] = "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l";
+constexpr char mouse_on_sequence[] = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr char mouse_off_sequence[] = "\033[?1006l\033[?1002l\033[?1000l";
 constexpr char enter_sequence[] = "\033[?1049h\033[H\033[2J";
 
 void write_all(int fd, const char* data, size_t size)
@@ -100,6 +102,8 @@ void terminal_resume()
     terminal.suspended = false;
     make_raw();
     write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1);
+    if (terminal.mouse_on)
+        write_all(terminal.out_fd, mouse_on_sequence, sizeof mouse_on_sequence - 1);
     terminal.resized = 1;  // everything must be drawn again
 }
 
@@ -124,6 +128,17 @@ int terminal_read(std::string& bytes, int timeout_ms)
 void terminal_write(const std::string& bytes)
 {
     write_all(terminal.out_fd, bytes.data(), bytes.size());
+}
+
+void terminal_mouse(bool on)
+{
+    terminal.mouse_on = on;
+    if (!terminal.active || terminal.suspended)
+        return;
+    if (on)
+        write_all(terminal.out_fd, mouse_on_sequence, sizeof mouse_on_sequence - 1);
+    else
+        write_all(terminal.out_fd, mouse_off_sequence, sizeof mouse_off_sequence - 1);
 }
 
 void terminal_query_size()

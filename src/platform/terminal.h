@@ -13,6 +13,7 @@ namespace dkv {
 struct TerminalState {
     bool active = false;        // raw mode is on and the screen is ours
     bool suspended = false;     // handed back for a while (DOS shell)
+    bool mouse_on = false;      // mouse reports asked for
     int in_fd = 0;
     int out_fd = 1;
     termios saved{};            // modes at open, put back on every way out
@@ -46,6 +47,10 @@ int terminal_read(std::string& bytes, int timeout_ms);
 
 // Writes everything (retrying short writes).
 void terminal_write(const std::string& bytes);
+
+// Asks the terminal for mouse reports (button presses, releases and motion with a button held),
+// or stops them. The reports arrive in key_input.decoder.mouse_reports.
+void terminal_mouse(bool on);
 
 // Re-reads the terminal's size.
 void terminal_query_size();

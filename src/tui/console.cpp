@@ -217,10 +217,6 @@ void put_prompt(const char* text)
     int16_t type = screen.display_type;
     int16_t set = screen.current_colour_set;
     uint8_t attr = screen.current_attr;
-    char position[32];
-    std::snprintf(position, sizeof position, "\033[%u;%uH", unsigned(screen.cursor_offset / 2 / screen.columns + 1),
-                  unsigned(screen.cursor_offset / 2 % screen.columns + 1));
-    ansi_write(position);
     screen.display_type = display_dos;
     scr_puts(text, 1);
     screen.display_type = type;

@@ -208,6 +208,10 @@ void scr_sync_cursor(int enable)
     size_t cell = std::min(cursor_cell(), cell_count() - 1);
     video.cursor_row = int(cell / screen.columns);
     video.cursor_column = int(cell % screen.columns);
+    // There is one cursor, the BIOS one: output through DOS (prompts for screen readers)
+    // continues where the direct writes left it.
+    video.ansi_row = video.cursor_row;
+    video.ansi_column = video.cursor_column;
 }
 
 void scr_set_cga_regs(uint8_t mode_value, uint8_t colour_value)

@@ -102,5 +102,24 @@ TEST(KeyDecoder, RunawaySequenceIsBounded)
     EXPECT_EQ(decode_keys(decoder, "q"), std::vector<uint16_t>{'q'});
 }
 
+TEST(KeyDecoder, MouseReportsGoToTheMouseNotTheKeys)
+{
+    KeyDecoder decoder;
+    // SGR press at column 10 row 5, motion with the left button, release; X10 right press; wheel.
+    std::vector<uint16_t> keys =
+        decode_keys(decoder, "\033[<0;10;5M\033[<32;11;5M\033[<0;11;5ma\033[M\"!!\033[<64;1;1M");
+    EXPECT_EQ(keys, std::vector<uint16_t>{'a'});
+    ASSERT_EQ(decoder.mouse_reports.size(), 4u);
+    const MouseReport& press = decoder.mouse_reports[0];
+    EXPECT_EQ(press.button, 0);
+    EXPECT_EQ(press.column, 9);
+    EXPECT_EQ(press.row, 4);
+    EXPECT_TRUE(press.pressed);
+    EXPECT_TRUE(decoder.mouse_reports[1].motion);
+    EXPECT_FALSE(decoder.mouse_reports[2].pressed);
+    EXPECT_EQ(decoder.mouse_reports[3].button, 2);
+    EXPECT_EQ(decoder.mouse_reports[3].column, 0);
+}
+
 }  // namespace
 }  // namespace dkv

@@ -2,9 +2,11 @@
 // layout, Ctrl-C / Ctrl-S polling, one-key answers and yes/no questions, string helpers.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "config/settings.h"
+#include "platform/signals.h"
 #include "platform/terminal_screen.h"
 #include "tui/console.h"
 #include "tui/console_testing.h"
@@ -247,6 +249,15 @@ TEST_F(ConsoleTest, PromptsThroughDosForScreenReaders)
     EXPECT_EQ(screen_line(3), "  Yes");
     EXPECT_EQ(screen.display_type, display_vga);
     EXPECT_EQ(column(), 5);
+}
+
+TEST_F(ConsoleTest, CtrlBreakSignalOnlySetsTheFlag)
+{
+    install_signal_handlers([] { abort_requested = 1; });
+    std::raise(SIGINT);
+    EXPECT_TRUE(abort_requested);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGWINCH})
+        std::signal(s, SIG_DFL);
 }
 
 TEST(StringHelpers, AppendStopsAtTheLimit)
