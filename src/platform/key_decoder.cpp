@@ -218,12 +218,11 @@ Step escape(const std::string& b, std::deque<MouseReport>& reports)
         return csi(b, reports);
     if (b[1] == 'O')
         return ss3(b);
-    if (b[1] == '\033')
-        return {1, 27};  // Esc pressed twice, or Esc before Alt: the first is a key
     uint8_t ch = uint8_t(b[1]);
     if (ch >= 0x20 && ch < 0x7F)
         return {2, alt_key(ch)};
-    return {2, 0};
+    // Esc followed quickly by Esc, a control key or a non-ASCII character: Esc was a key of its own.
+    return {1, 27};
 }
 
 // Length of the UTF-8 sequence a lead byte starts (0: not a lead byte).

@@ -78,23 +78,25 @@ protected:
     }
 };
 
-TEST_F(DskvaultRun, ShowsTheBannerAndEndsOnAKey)
+// Esc leaves the first prompt, Ctrl-Q quits (with nothing to save, without a question).
+constexpr const char* leave = "<Esc><C-q>";
+
+TEST_F(DskvaultRun, ShowsTheBannerAndEnds)
 {
-    test::HeadlessResult result = run("<dump>x");
+    test::HeadlessResult result = run(std::string("<dump>") + leave);
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 0) << result.stderr_text;
     const test::HeadlessScreen& s = result.last_dump();
     EXPECT_EQ(s.line(1), "DSKVAULT disk indexing program version 5.23 - July 15, 1992");
     EXPECT_EQ(s.line(2), "Standard version for most MS/PC-DOS machines");
     EXPECT_EQ(s.attr(1, 0), 0x07);
-    EXPECT_EQ(s.cursor_row, 3);
     ASSERT_FALSE(result.screens.empty());
     EXPECT_EQ(result.screens.back().reason, "exit");
 }
 
 TEST_F(DskvaultRun, TheDosTypeShowsTheSameText)
 {
-    test::HeadlessResult result = run("<dump>x", {{"DKVDISP", "DOS"}});
+    test::HeadlessResult result = run(std::string("<dump>") + leave, {{"DKVDISP", "DOS"}});
     EXPECT_EQ(result.status, 0) << result.stderr_text;
     EXPECT_EQ(result.last_dump().line(1), "DSKVAULT disk indexing program version 5.23 - July 15, 1992");
 }

@@ -60,7 +60,7 @@ TEST(KeyDecoder, RealTerminalSequences)
         {"any", "\x03", {3}}, {"any", "\x13", {19}}, {"any", "\x1A", {26}},
         {"any", "\u00e9", {0x82}}, {"any", "\u2502", {0xB3}},
         {"any", "ab\033[Ac", {'a', 'b', 0x4800, 'c'}},
-        {"any", "\033\033[A", {27, 0x4800}},
+        {"any", "\033\033[A", {27, 0x4800}}, {"any", "\033\x11", {27, 17}}, {"any", "\033\u00e9", {27, 0x82}},
         // unknown, broken and non-key sequences are dropped, never typed
         {"any", "\033[99~", {}}, {"any", "\033[I", {}}, {"any", "\033[<0;10;5M", {}},
         {"any", "\033[M !!x", {'x'}}, {"any", "\033Oz", {}}, {"any", "\u4e2d", {}},

@@ -63,6 +63,14 @@ protected:
         }
         return false;
     }
+    // Esc leaves the first prompt, Ctrl-Q quits (with nothing to save, without a question).
+    void quit() const
+    {
+        run(tmux() + " send-keys -t t Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!has("status"))
+            run(tmux() + " send-keys -t t C-q");
+    }
     bool has(const std::string& name) const { return !test::read_file(dir_ / name).empty(); }
 
     test::TempDir dir_;
@@ -76,7 +84,7 @@ TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey)
     std::string screen = pane();
     EXPECT_NE(screen.find("DSKVAULT disk indexing program version 5.23 - July 15, 1992"), std::string::npos);
     EXPECT_NE(screen.find("Standard version for most MS/PC-DOS machines"), std::string::npos);
-    run(tmux() + " send-keys -t t x");
+    quit();
     ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
     EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
@@ -105,7 +113,7 @@ TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(has("status"));  // still running
-    run(tmux() + " send-keys -t t x");
+    quit();
     ASSERT_TRUE(wait_for([&] { return has("after"); }));
     EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
