@@ -1,6 +1,7 @@
 #include "config/config_file.h"
 
 #include <cstdio>
+#include <new>
 
 #include "config/config_extras.h"
 #include "config/config_format.h"
@@ -60,7 +61,13 @@ int getconf(const uint16_t* mode) {
   }
 
   ConfigExtras extras = gather_config_extras();
-  const DecodeResult r = decode_config(bytes, settings, extras);
+  DecodeResult r;
+  try {
+    r = decode_config(bytes, settings, extras);
+  } catch (const std::bad_alloc&) {
+    show_message("Out of memory in getconf", 0);
+    return 1;
+  }
   apply_config_extras(extras, r);
   if (r.flags_read) set_console_mode(1);  // raw mode, when the loaded flags ask for it
   if (r.numbers_read) {
