@@ -52,9 +52,10 @@ int activate_choice(const MenuItem& item) {
 
 int run_leaving_command(const MenuItem& item) {
   if (item.command_number == 0) return menu_leave;
+  // Without a dispatcher (a program that runs no commands) the item simply leaves.
   const int result = menu_state.dispatch
                          ? menu_state.dispatch(item.command_number, item.argument)
-                         : 1;
+                         : 0;
   return result == 1 ? menu_stay : menu_leave;
 }
 

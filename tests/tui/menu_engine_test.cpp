@@ -186,6 +186,12 @@ TEST_F(MenuEngineTest, LeavingTheVideoMenuAppliesTheScreenWritingMethod) {
   EXPECT_EQ(recorder.calls[0].argument, &settings.screen_method);
 }
 
+TEST_F(MenuEngineTest, WithoutADispatcherReturnItemsStillLeave) {
+  menu_state.dispatch = nullptr;
+  run(video_menu, "<Esc>");
+  EXPECT_EQ(exhausted_key_reads(), 0);
+}
+
 TEST_F(MenuEngineTest, EscLeavesAMenuWithoutReturnItemAtOnce) {
   run(main_menu, "<Esc>");
   EXPECT_TRUE(recorder.calls.empty());
