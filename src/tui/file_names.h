@@ -40,8 +40,9 @@ std::string build_file_name(std::string_view override_name, std::string_view bas
 int check_blank_in_name(std::string& name);
 
 // Asks before an existing file is overwritten. 1: the caller must not write the file (a blank in
-// the name, the drive not ready, or the user said N); 0: it may.
-int confirm_overwrite(const std::string& name);
+// the name, the drive not ready, or the user said N); 0: it may. Trailing blanks are removed from
+// name, as check_blank_in_name does.
+int confirm_overwrite(std::string& name);
 
 // The two kinds of file ask_file_name asks for.
 enum class FileKind { configuration, database };

@@ -23,17 +23,16 @@ int check_blank_in_name(std::string& name) {
     return 1;
 }
 
-int confirm_overwrite(const std::string& name) {
-    std::string checked = name;
-    if (check_blank_in_name(checked) != 0) return 1;
-    if (run_drive_check(checked) != 0) return 1;
+int confirm_overwrite(std::string& name) {
+    if (check_blank_in_name(name) != 0) return 1;
+    if (run_drive_check(name) != 0) return 1;
     {
         DosFile file;
-        if (dos_open(checked, DOS_OPEN_READ, file.handle) != DOS_OK) return 0;
+        if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) return 0;
         file.open = true;
     }
     put_strings(cfg_dos_prompts(),
-                {"File ", checked.c_str(), " already exists, OK to overwrite it (Y/N)? "});
+                {"File ", name.c_str(), " already exists, OK to overwrite it (Y/N)? "});
     return ask_yes_no(2) == 1 ? 0 : 1;
 }
 

@@ -31,6 +31,12 @@ bool is_delimiter(char c) { return kWordDelimiters.find(c) != std::string_view::
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Extended keys have a zero low byte, so only typed letters change.
+KeyCode upper_low_byte(KeyCode key) {
+    auto low = static_cast<unsigned char>(upper(static_cast<char>(key & 0xFF)));
+    return static_cast<KeyCode>((key & 0xFF00) | low);
+}
+
 // One edit in progress: the text, its window on the screen, the cursor index p and the index f
 // of the first character shown.
 struct Field {
@@ -292,7 +298,7 @@ KeyCode edit_line(int max_length, int width, int column, int row, std::string& t
         if (e.redraw) draw(e);
         con_goto(e.column + e.p - e.f, e.row, 1);
         KeyCode key = get_key();
-        if (e.has(kEditUpperCase)) key = static_cast<KeyCode>((key & 0xFF00) | static_cast<unsigned char>(upper(static_cast<char>(key & 0xFF))));
+        if (e.has(kEditUpperCase)) key = upper_low_byte(key);
         KeyBinding b = binding_for(key);
         if (e.placeholder && b.erases_placeholder) {
             con_goto(e.column, e.row, 1);

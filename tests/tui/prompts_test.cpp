@@ -152,29 +152,31 @@ protected:
 };
 
 TEST_F(ConfirmOverwriteTest, AsksOnlyForAnExistingFile) {
+    std::string old_name = "C:\\OLD.DIR", new_name = "C:\\NEW.DIR";
     queue_keys("y");
-    EXPECT_EQ(confirm_overwrite("C:\\OLD.DIR"), 0);
+    EXPECT_EQ(confirm_overwrite(old_name), 0);
     EXPECT_EQ(screen_line(0), "File C:\\OLD.DIR already exists, OK to overwrite it (Y/N)? Y");
 
     queue_keys("n");
-    EXPECT_EQ(confirm_overwrite("C:\\OLD.DIR"), 1);
+    EXPECT_EQ(confirm_overwrite(old_name), 1);
 
     // No default: Enter asks again until Y or N.
     reset_console_for_test();
     queue_keys("<Enter>N");
-    EXPECT_EQ(confirm_overwrite("C:\\OLD.DIR"), 1);
+    EXPECT_EQ(confirm_overwrite(old_name), 1);
     EXPECT_NE(screen_text().find("Y or N answer required: N"), std::string::npos);
 
     reset_console_for_test();
-    EXPECT_EQ(confirm_overwrite("C:\\NEW.DIR"), 0);
+    EXPECT_EQ(confirm_overwrite(new_name), 0);
     EXPECT_EQ(screen_text(), "");
     EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(exhausted_key_reads(), 0);
 }
 
 TEST_F(ConfirmOverwriteTest, BlankInNameOrDriveNotReadyRefuses) {
+    std::string blank = "C:\\MY OLD.DIR";
     queue_keys(" ");
-    EXPECT_EQ(confirm_overwrite("C:\\MY OLD.DIR"), 1);
+    EXPECT_EQ(confirm_overwrite(blank), 1);
     EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(exhausted_key_reads(), 0);
 
@@ -183,8 +185,10 @@ TEST_F(ConfirmOverwriteTest, BlankInNameOrDriveNotReadyRefuses) {
         checked = path;
         return 1;
     });
-    EXPECT_EQ(confirm_overwrite("C:\\OLD.DIR  "), 1);
+    std::string padded = "C:\\OLD.DIR  ";
+    EXPECT_EQ(confirm_overwrite(padded), 1);
     EXPECT_EQ(checked, "C:\\OLD.DIR");
+    EXPECT_EQ(padded, "C:\\OLD.DIR");
     EXPECT_EQ(exhausted_key_reads(), 0);
 }
 
