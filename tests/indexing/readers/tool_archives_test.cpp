@@ -51,7 +51,9 @@ TEST_P(ToolArchive, MatchesTheArchiversOwnListing)
     }
     const auto archive_comment = got.comments.find(0);
     EXPECT_EQ(archive_comment != got.comments.end(), expected.has_comment) << name;
-    if (archive_comment != got.comments.end()) EXPECT_EQ(cleaned(archive_comment->second), cleaned(expected.comment));
+    if (archive_comment != got.comments.end()) {
+        EXPECT_EQ(cleaned(archive_comment->second), cleaned(expected.comment));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ToolArchive, ::testing::ValuesIn(tool_cases),
@@ -63,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Readers, ToolArchive, ::testing::ValuesIn(tool_cases),
 
 TEST(ToolArchive, OnlyCommentsRecordsNoMembersButKeepsTheArchiveComment)
 {
-    for (const char* file : {"comments.zip", "comments.arj"}) {
+    for (const ToolCase& c : {ToolCase{"comments.zip", read_zip}, ToolCase{"comments.arj", read_arj}}) {
+        const char* file = c.file;
         const std::string bytes = read_file(fixture_path(std::string("archives/") + file));
-        const ParseOutcome got = parse_archive(file[9] == 'z' ? read_zip : read_arj, bytes,
-                                               {.members = false, .comments = true});
+        const ParseOutcome got = parse_archive(c.parser, bytes, {.members = false, .comments = true});
         EXPECT_EQ(got.end, ReadEnd::done) << file;
         EXPECT_TRUE(got.members.empty()) << file;
         ASSERT_EQ(got.comments.count(0), 1u) << file;
