@@ -213,9 +213,11 @@ int read_picture(const PictureFormat& format, const std::string& search_spec, co
         report_end(ReadEnd::corrupt, search_spec, file_name, path, format.corrupt_message);
         return 1;
     }
+    FileRecord& record = catalogue.files[catalogue.file_count - 1];
     try {
-        catalogue.files[catalogue.file_count - 1].category = description;
+        record.category = description;
     } catch (const std::bad_alloc&) {
+        record.category.clear();  // no half-made category, and not the auto-category either
         catalogue_hooks.show(std::string("Out of memory in ") + format.routine, true);
     }
     if (memory_low()) catalogue_hooks.show(low_memory_message, true);
