@@ -78,6 +78,45 @@ int first_leaving_item(const MenuItem* menu) {
   }
 }
 
+// What a key asks for: a new current item, and whether (and how) to activate it.
+struct KeyAction {
+  int item;
+  MenuMode mode = MenuMode::none;
+  bool activate = false;
+  bool leave = false;  // Esc in a menu without a leaving item
+};
+
+KeyAction action_for_key(const MenuItem* menu, int c, KeyCode key) {
+  switch (key) {
+    case key_up: return {menu[c].up};
+    case key_down: return {menu[c].down};
+    case key_left: return {menu[c].left};
+    case key_right: return {menu[c].right};
+    case key_home:
+      for (int i = 1; i <= item_count(menu); ++i)
+        if (menu[i].right != 0) return {i};
+      return {c};
+    case key_end: return {item_count(menu)};
+    case key_enter: return {c, MenuMode::enter, true};
+    case ' ': return {c, MenuMode::space, true};
+    case key_esc: {
+      // No automatic motion after it: if the command keeps the menu open, the selector stays.
+      const int leaving = first_leaving_item(menu);
+      if (leaving == 0) return {c, MenuMode::none, false, true};
+      return {leaving, MenuMode::none, true};
+    }
+    default: break;
+  }
+  if ((key & 0xFF) == 0) return {c};  // other extended keys are ignored
+  if (const int hot = hot_key_item(menu, key)) return {hot, MenuMode::hot_key, true};
+  if (static_cast<int>(menu[c].kind) < static_cast<int>(MenuKind::yes_no)) {
+    push_key(static_cast<uint8_t>(key & 0xFF));  // the key becomes the first one of the edit
+    return {c, MenuMode::typed, true};
+  }
+  con_beep();
+  return {c};
+}
+
 }  // namespace
 
 void menu_do(const MenuItem* menu, int main) {
@@ -99,59 +138,20 @@ void menu_do(const MenuItem* menu, int main) {
       redraw_selection = false;
     }
 
-    const KeyCode key = get_key();
-    MenuMode mode = MenuMode::none;
-    bool activate = false;
-    switch (key) {
-      case key_up: c = menu[c].up; break;
-      case key_down: c = menu[c].down; break;
-      case key_left: c = menu[c].left; break;
-      case key_right: c = menu[c].right; break;
-      case key_home:
-        for (int i = 1; i <= item_count(menu); ++i)
-          if (menu[i].right != 0) { c = i; break; }
-        break;
-      case key_end: c = item_count(menu); break;
-      case key_enter: mode = MenuMode::enter; activate = true; break;
-      case ' ': mode = MenuMode::space; activate = true; break;
-      case key_esc: {
-        int leave = first_leaving_item(menu);
-        if (leave == 0) return;
-        c = leave;
-        activate = true;  // no automatic motion: the selector stays on "Return to" if it stays
-        break;
-      }
-      default: {
-        if ((key & 0xFF) == 0) break;  // other extended keys are ignored
-        int hot = hot_key_item(menu, key);
-        if (hot != 0) {
-          c = hot;
-          mode = MenuMode::hot_key;
-          activate = true;
-        } else if (static_cast<int>(menu[c].kind) < static_cast<int>(MenuKind::yes_no)) {
-          push_key(static_cast<uint8_t>(key & 0xFF));  // the key starts the edit
-          mode = MenuMode::typed;
-          activate = true;
-        } else {
-          con_beep();
-        }
-      }
-    }
-
-    if (activate) {
+    const KeyAction action = action_for_key(menu, c, get_key());
+    if (action.leave) return;
+    c = action.item;
+    if (action.activate) {
       if (c != q) {
         draw_item(menu[q]);
         q = c;
       }
       const int result = activate_item(menu[c]);
-      if (result == menu_leave) {
-        menu_state.current[menu] = static_cast<uint8_t>(c);
-        return;
-      }
+      if (result == menu_leave) return;  // the menu reopens on the item selected before
       if (result == menu_redraw) screen.menu_drawn = 0;
       if (result == menu_refuse) {
         con_beep();
-      } else if (moves_after(mode, menu[c].kind)) {
+      } else if (moves_after(action.mode, menu[c].kind)) {
         c = menu[c].down;
       }
       redraw_selection = true;

@@ -200,9 +200,10 @@ TEST_F(MenuEngineTest, EscLeavesAMenuWithoutReturnItemAtOnce) {
 
 TEST_F(MenuEngineTest, MenusReopenOnTheItemLastUsed) {
   run(printer_menu, "<Up><Up><Up><Enter>");  // "Pause at page breaks", then down to the port
-  EXPECT_EQ(menu_current(printer_menu), 10);  // Esc ran the "Return to" item
-  run(printer_menu, "<Up><Enter>");
-  EXPECT_EQ(menu_current(printer_menu), 10);
+  EXPECT_EQ(menu_current(printer_menu), 8);   // Esc ran "Return to ..." from there
+  run(printer_menu, "<Up><Enter>");            // reopened on the port: up to "Pause" again
+  EXPECT_EQ(settings.pause_at_breaks, 0);     // toggled twice
+  EXPECT_EQ(menu_current(printer_menu), 8);
   EXPECT_EQ(printer_menu[0].cursor_offset, 10);  // the table itself is unchanged
 }
 
@@ -272,8 +273,8 @@ TEST_F(MenuEngineTest, TextItemsEditInPlaceAndShowNoneWhenEmpty) {
   run(sorting_menu, "<Up><Up>*.COM<Enter>");
   EXPECT_EQ(settings.selection_list, "*.COM");
   EXPECT_EQ(field(3, -8, 6), "*.COM ");
-  // Typing on the item starts the edit with that key.
-  run(sorting_menu, "<Up>NE<Enter>");
+  // Reopened on "Sort Keys" (where Enter moved the selector); typing starts the edit.
+  run(sorting_menu, "NE<Enter>");
   EXPECT_EQ(settings.sort_keys, "NE");
 }
 
