@@ -303,6 +303,26 @@ TEST_F(LineEditorTest, NarrowWindowsStillScroll) {
     EXPECT_EQ(screen_line(kRow), "AB");
 }
 
+TEST_F(LineEditorTest, SameScreenThroughTheDosDisplayType) {
+    // Through DOS the field is drawn with ANSI sequences; what shows must be the same.
+    std::string screens[2];
+    for (int16_t type : {int16_t{display_vga}, int16_t{display_dos}}) {
+        SetUp();
+        set_display(&type);
+        scr_clear(1);
+        con_goto(0, kRow, 1);
+        scr_puts(std::string(40, '>'), 1);
+        std::string text;
+        edit(text, letters(27) + "<Home><C-Right><Del><End><BS><BS><Left><C-End><Esc>", 100, 20,
+             0, 10);
+        EXPECT_EQ(text, letters(24)) << type;
+        screens[type == display_dos] = screen_line(kRow);
+    }
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_EQ(screens[0], std::string(10, '>') + letters(24).substr(12) + std::string(8, ' ') +
+                              std::string(10, '>'));
+}
+
 TEST(InsertChar, ShiftsAndCuts) {
     struct Case {
         const char* text;
