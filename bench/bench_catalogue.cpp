@@ -11,6 +11,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
+#include "config/settings.h"
 #include "platform/drive.h"
 
 namespace {
@@ -31,10 +32,9 @@ void quiet_hooks() {
 }
 
 void allocate_largest() {
-    CatalogueSettings s = catalogue_settings();
-    *s.max_files = 16384;
-    *s.max_subdirs = kSubdirs + 1;
-    *s.max_disks = kDisks;
+    settings.max_files = 16384;
+    settings.max_subdirs = kSubdirs + 1;
+    settings.max_disks = kDisks;
     allocate_catalogue();
     init_root_subdir();
 }

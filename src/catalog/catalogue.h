@@ -10,46 +10,50 @@ namespace dkv {
 
 // Limits the table sizes must respect. The DOS program kept the subdirectory arrays and the file
 // subset in single 64 KB segments, so those decide which maxima are accepted.
-constexpr std::uint16_t kTableClamp = 16384;          // every maximum is clamped to this
-constexpr std::uint32_t kMaxBlockBytes = 65535;       // largest single block
-constexpr std::uint32_t kSubsetEntryBytes = 2;        // bytes per entry as DOS laid them out
+constexpr std::uint16_t kTableClamp = 16384;     // every maximum is clamped to this
+constexpr std::uint32_t kMaxBlockBytes = 65535;  // largest single block
+constexpr std::uint32_t kSubsetEntryBytes = 2;   // bytes per entry as DOS laid them out
 constexpr std::uint32_t kSubdirPointerBytes = 4;
 constexpr std::uint32_t kSubdirDiskBytes = 2;
 
 constexpr std::size_t kDiskNameLength = 11;
-constexpr std::uint16_t kArchiveMember = 0x8000;      // disk word bit marking an archive member
+constexpr std::uint16_t kArchiveMember = 0x8000;  // disk word bit marking an archive member
 constexpr std::uint16_t kDiskMask = 0x7FFF;
 constexpr int kNotFound = -1;
 
 struct DiskRecord {
-    char name[12] = {};             // 11 characters, blank-padded, NUL-terminated
+    char name[12] = {};  // 11 characters, blank-padded, NUL-terminated
     std::uint32_t bytes_total = 0;
     std::uint32_t bytes_free = 0;
-    std::uint16_t files = 0;        // file records of the disk, without its .ID entries
+    std::uint16_t files = 0;  // file records of the disk, without its .ID entries
     std::uint16_t subdirs = 0;
-    std::uint16_t indexed = 0;      // DOS date
-    char bootable = 'N';            // 'Y', 'N', or '?' for a dummy-entry disk
+    std::uint16_t indexed = 0;  // DOS date
+    char bootable = 'N';        // 'Y', 'N', or '?' for a dummy-entry disk
 };
 
 struct SubdirRecord {
     std::uint16_t disk = 0;
-    std::string name;               // full path from the root, "\UTIL\ARC"; entry 0 is "Root"
+    std::string name;  // full path from the root, "\UTIL\ARC"; entry 0 is "Root"
 };
 
 struct FileRecord {
-    char name[9] = {};              // up to 8 characters, NUL-terminated; empty for .ID entries
-    char extension[4] = {};         // up to 3 characters, NUL-terminated
-    std::uint16_t date = 0;         // DOS date
-    std::uint16_t time = 0;         // DOS time
+    char name[9] = {};       // up to 8 characters, NUL-terminated; empty for .ID entries
+    char extension[4] = {};  // up to 3 characters, NUL-terminated
+    std::uint16_t date = 0;  // DOS date
+    std::uint16_t time = 0;  // DOS time
     std::uint32_t size = 0;
-    std::uint16_t disk = 0;         // bits 0-14 disk index; kArchiveMember for a member
-    std::uint16_t subdir = 0;       // subdirectory index, or for a member the file index of its archive
-    std::string comment;            // empty means none
-    std::string category;           // empty means none
+    std::uint16_t disk = 0;    // bits 0-14 disk index; kArchiveMember for a member
+    std::uint16_t subdir = 0;  // subdirectory index, or for a member the file index of its archive
+    std::string comment;       // empty means none
+    std::string category;      // empty means none
 };
 
-inline std::uint16_t disk_of(const FileRecord& file) { return file.disk & kDiskMask; }
-inline bool is_member(const FileRecord& file) { return (file.disk & kArchiveMember) != 0; }
+inline std::uint16_t disk_of(const FileRecord& file) {
+    return file.disk & kDiskMask;
+}
+inline bool is_member(const FileRecord& file) {
+    return (file.disk & kArchiveMember) != 0;
+}
 
 // The catalogue itself. The vectors are the allocated tables (their size is the allocated
 // maximum); the counts say how much of each is in use.
@@ -60,16 +64,17 @@ struct Catalogue {
     std::uint16_t subdir_count = 0;
     std::vector<FileRecord> files;
     std::uint16_t file_count = 0;
-    std::uint16_t max_files = 0;    // allocated maxima; max_files 0 means no tables
+    std::uint16_t max_files = 0;  // allocated maxima; max_files 0 means no tables
     std::uint16_t max_subdirs = 0;
     std::uint16_t max_disks = 0;
-    bool unsaved_changes = false;   // the catalogue differs from the file last read or written
-    bool abort_indexing = false;    // a limit was hit; indexing loops stop
+    bool unsaved_changes = false;  // the catalogue differs from the file last read or written
+    bool abort_indexing = false;   // a limit was hit; indexing loops stop
     // Catalogue file state: the loader skips its name prompt once when name_given is set,
     // and merging lives only for one load.
     bool name_given = false;
     bool merging = false;
-    std::string file_name;          // the current catalogue file name (DOS path)
+    bool merge_decided = false;  // the question was answered before the ^G detour
+    std::string file_name;  // the current catalogue file name (DOS path)
 };
 
 // The current selection and order of files; allocated with the tables. Bit 15 of an entry is a

@@ -31,35 +31,35 @@ bool limits_fit(std::uint32_t files, std::uint32_t subdirs) {
            subdirs * kSubdirDiskBytes <= kMaxBlockBytes;
 }
 
-bool limits_changed(const CatalogueSettings& s) {
-    return *s.max_files != catalogue.max_files || *s.max_subdirs != catalogue.max_subdirs ||
-           *s.max_disks != catalogue.max_disks;
+bool limits_changed() {
+    return settings.max_files != catalogue.max_files ||
+           settings.max_subdirs != catalogue.max_subdirs ||
+           settings.max_disks != catalogue.max_disks;
 }
 
 }  // namespace
 
 bool allocate_catalogue() {
-    CatalogueSettings s = catalogue_settings();
-    *s.max_files = std::min(*s.max_files, kTableClamp);
-    *s.max_subdirs = std::min(*s.max_subdirs, kTableClamp);
-    *s.max_disks = std::min(*s.max_disks, kTableClamp);
+    settings.max_files = std::min(settings.max_files, kTableClamp);
+    settings.max_subdirs = std::min(settings.max_subdirs, kTableClamp);
+    settings.max_disks = std::min(settings.max_disks, kTableClamp);
 
     release_tables();
-    bool ok = limits_fit(*s.max_files, *s.max_subdirs);
+    bool ok = limits_fit(settings.max_files, settings.max_subdirs);
     if (ok) {
         try {
-            catalogue.files.resize(*s.max_files);
-            file_subset.entries.resize(*s.max_files);
-            catalogue.subdirs.resize(*s.max_subdirs);
-            catalogue.disks.resize(*s.max_disks);
+            catalogue.files.resize(settings.max_files);
+            file_subset.entries.resize(settings.max_files);
+            catalogue.subdirs.resize(settings.max_subdirs);
+            catalogue.disks.resize(settings.max_disks);
         } catch (const std::bad_alloc&) {
             ok = false;
         }
     }
     if (ok) {
-        catalogue.max_files = *s.max_files;
-        catalogue.max_subdirs = *s.max_subdirs;
-        catalogue.max_disks = *s.max_disks;
+        catalogue.max_files = settings.max_files;
+        catalogue.max_subdirs = settings.max_subdirs;
+        catalogue.max_disks = settings.max_disks;
         return true;
     }
     release_tables();
@@ -100,15 +100,14 @@ void load_settings() {
 // Reallocates for changed maxima; asks first when disks would be lost (unless told not to).
 // Returns 1 when the tables could not be allocated and the user stayed.
 int apply_limits(bool changed, bool ask) {
-    CatalogueSettings s = catalogue_settings();
     if (!changed) return 0;
     if (ask && catalogue.disk_count > 0 &&
         !cat_yes_no("Size limits cannot be changed with a database in memory.\n"
                     "Do you want to erase data in memory? ",
                     YesNoDefault::no)) {
-        *s.max_files = catalogue.max_files;
-        *s.max_subdirs = catalogue.max_subdirs;
-        *s.max_disks = catalogue.max_disks;
+        settings.max_files = catalogue.max_files;
+        settings.max_subdirs = catalogue.max_subdirs;
+        settings.max_disks = catalogue.max_disks;
         return 0;
     }
     if (catalogue.max_files > 0) {
@@ -131,34 +130,31 @@ std::string with_dir_extension(const std::string& name) {
 
 int set_size_limits(int mode) {
     switch (mode) {
-    case 0: {
-        release_tables();
-        load_settings();
-        if (apply_limits(true, false) != 0) return 1;
-        getdkv(0);
-        return 0;
-    }
-    case 4:
-        load_settings();
-        return apply_limits(limits_changed(catalogue_settings()), false);
-    case 3: {
-        if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
-        int result = apply_limits(limits_changed(catalogue_settings()), false);
-        catalogue.file_name = with_dir_extension(catalogue_hooks.config_file_name());
-        catalogue.name_given = true;
-        catalogue.unsaved_changes = false;
-        if (result != 0) return result;
-        getdkv(0);
-        return 0;
-    }
-    case 5:
-    case 6: {
-        int result = apply_limits(limits_changed(catalogue_settings()), true);
-        if (mode == 6) show_statistics();
-        return result;
-    }
-    default:
-        return 0;
+        case 0: {
+            release_tables();
+            load_settings();
+            if (apply_limits(true, false) != 0) return 1;
+            getdkv(0);
+            return 0;
+        }
+        case 4: load_settings(); return apply_limits(limits_changed(), false);
+        case 3: {
+            if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
+            int result = apply_limits(limits_changed(), false);
+            catalogue.file_name = with_dir_extension(catalogue_hooks.config_file_name());
+            catalogue.name_given = true;
+            catalogue.unsaved_changes = false;
+            if (result != 0) return result;
+            getdkv(0);
+            return 0;
+        }
+        case 5:
+        case 6: {
+            int result = apply_limits(limits_changed(), true);
+            if (mode == 6) show_statistics();
+            return result;
+        }
+        default: return 0;
     }
 }
 
@@ -168,8 +164,8 @@ void show_statistics() {
         "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          (%d "
         "max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
         catalogue.file_count, catalogue.max_files, catalogue.subdir_count, catalogue.max_subdirs,
-        catalogue.disk_count, catalogue.max_disks,
-        static_cast<long>(free_memory()), catalogue.file_name.c_str()));
+        catalogue.disk_count, catalogue.max_disks, static_cast<long>(free_memory()),
+        catalogue.file_name.c_str()));
 }
 
 }  // namespace dkv

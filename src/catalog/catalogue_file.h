@@ -28,7 +28,7 @@ enum class CatalogueVariant { standard, extended };
 constexpr const char* kCatalogueMagic = "DSKVAULT";
 constexpr const char* kExtendedMagic = "DKEXTEND";
 constexpr const char* kCatalogueVersion = "5.23";
-constexpr std::size_t kMagicLimit = 9;        // read limits of the header lines
+constexpr std::size_t kMagicLimit = 9;  // read limits of the header lines
 constexpr std::size_t kVersionLimit = 7;
 constexpr std::size_t kSubdirNameLimit = 255;
 constexpr std::size_t kCommentLimit = 1024;
@@ -62,7 +62,7 @@ struct FileFields {
     std::uint16_t date = 0;
     std::uint16_t time = 0;
     std::uint32_t size = 0;
-    std::uint32_t disk = 0;     // index, without the member bit
+    std::uint32_t disk = 0;  // index, without the member bit
     bool member = false;
     std::uint32_t subdir = 0;
 };

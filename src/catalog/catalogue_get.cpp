@@ -10,15 +10,16 @@ namespace {
 
 // Asks whether to merge or replace; false when the user keeps what is in memory.
 bool decide_merge() {
-    if (catalogue.disk_count == 0 || catalogue.merging) return true;
+    if (catalogue.disk_count == 0 || catalogue.merging || catalogue.merge_decided) return true;
     if (cat_yes_no("\nMerge with in-memory database? ", YesNoDefault::none)) {
         catalogue.merging = true;
         return true;
     }
     return !catalogue.unsaved_changes ||
-           cat_yes_no("\nDatabase has not been saved, reading will destroy the in-memory data.\n"
-                      "Do you want to do this? ",
-                      YesNoDefault::no);
+           cat_yes_no(
+               "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+               "Do you want to do this? ",
+               YesNoDefault::no);
 }
 
 void finish_load(const LoadResult& result, bool closed) {
@@ -45,8 +46,9 @@ int load_named_file() {
     if (!catalogue_hooks.drive_ready(name)) return 0;
     DosFile file;
     if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) {
-        cat_show(format_text("File %s not found, any in-memory\ndata preserved, default name updated",
-                             name.c_str()));
+        cat_show(
+            format_text("File %s not found, any in-memory\ndata preserved, default name updated",
+                        name.c_str()));
         return 0;
     }
     file.open = true;
@@ -69,7 +71,11 @@ int getdkv(int mode) {
     }
     int result = 0;
     if (mode == 1) {
-        if (catalogue_hooks.ask_config_name()) set_size_limits(3);
+        if (catalogue_hooks.ask_config_name()) {
+            catalogue.merge_decided = true;
+            set_size_limits(3);
+            catalogue.merge_decided = false;
+        }
     } else {
         result = load_named_file();
     }

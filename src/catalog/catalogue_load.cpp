@@ -6,6 +6,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
+#include "config/settings.h"
 
 namespace dkv {
 
@@ -22,11 +23,11 @@ struct Loader {
     unsigned d0 = 0, s0 = 0, f0 = 0;  // counts before the load
     unsigned d = 0, s = 0, f = 0;     // totals after it
     bool release1 = false;
-    int nv = -1, ns = -1, nf = -1;    // progress, for the read error message
+    int nv = -1, ns = -1, nf = -1;  // progress, for the read error message
     bool subdir_reported = false, member_reported = false, reindex_printed = false;
     bool comments_cut = false;
-    unsigned current = 0;             // the disk the records belong to now
-    unsigned reported = 0;            // the last disk named in "Please reindex"
+    unsigned current = 0;   // the disk the records belong to now
+    unsigned reported = 0;  // the last disk named in "Please reindex"
     std::string line;
 
     std::uint16_t word() {
@@ -92,7 +93,8 @@ void Loader::check_subdir(FileRecord& file) {
     unsigned sub = file.subdir;
     bool dangling_disk = disk >= d;
     bool dangling_subdir = sub >= s;
-    bool wrong = dangling_disk || (sub > 0 && (dangling_subdir || catalogue.subdirs[sub].disk != disk));
+    bool wrong =
+        dangling_disk || (sub > 0 && (dangling_subdir || catalogue.subdirs[sub].disk != disk));
     if (wrong && !subdir_reported) {
         subdir_reported = true;
         const char* name = disk < d ? catalogue.disks[disk].name : disk_name(current + 1);
@@ -108,8 +110,9 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
     if (disk_of(file) != current) {
         if (!member_reported) {
             member_reported = true;
-            cat_show("Invalid volume number found for archive file member(s).  Attempting\n"
-                     "repair, some disks may be flagged for reindexing");
+            cat_show(
+                "Invalid volume number found for archive file member(s).  Attempting\n"
+                "repair, some disks may be flagged for reindexing");
         }
         file.disk = static_cast<std::uint16_t>(current | kArchiveMember);
     }
@@ -129,7 +132,7 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
 void Loader::read_strings(FileRecord& file, int marker) {
     if (marker == 'C') {
         std::string comment = text_line(kCommentLimit);
-        std::size_t longest = *catalogue_settings().comment_length;
+        std::size_t longest = settings.comment_length;
         if (comment.size() > longest) {
             comment.resize(longest);
             while (!comment.empty() && comment.back() == ' ') comment.pop_back();

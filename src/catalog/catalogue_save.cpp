@@ -7,6 +7,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
+#include "config/settings.h"
 
 namespace dkv {
 
@@ -121,7 +122,7 @@ int save_catalogue() {
         return 0;
     }
     std::string backup = with_extension(name, ".BAK");
-    bool make_backup = *catalogue_settings().create_bak != 0;
+    bool make_backup = settings.create_bak != 0;
     if (make_backup && same_dos_name(name, backup)) {
         cat_show("You don't really want to use .BAK as the file extension do you?");
         return 0;

@@ -6,26 +6,18 @@
 
 #include "config/config_file.h"
 #include "config/settings.h"
+#include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
-#include "tui/console.h"
 #include "tui/screen.h"
 
 namespace dkv {
 
 CatalogueHooks catalogue_hooks;
 
-CatalogueSettings catalogue_settings() {
-    Settings& s = settings;
-    return {&s.max_files, &s.max_subdirs, &s.max_disks, &s.comment_length, &s.create_bak,
-            &s.make_id_entries};
-}
-
 void reset_catalogue_hooks() {
     CatalogueHooks& h = catalogue_hooks;
-    h.show = [](const std::string& text, bool wait) {
-        show_message(text, wait ? 0 : msg_no_wait);
-    };
+    h.show = [](const std::string& text, bool wait) { show_message(text, wait ? 0 : msg_no_wait); };
     h.print = [](const std::string& text) { scr_puts(text, 1); };
     h.yes_no = [](const std::string& question, YesNoDefault answer) {
         show_message(question, msg_no_wait);
@@ -64,8 +56,12 @@ struct HookDefaults {
 } hook_defaults;
 }  // namespace
 
-void cat_show(const std::string& text, bool wait) { catalogue_hooks.show(text, wait); }
-void cat_print(const std::string& text) { catalogue_hooks.print(text); }
+void cat_show(const std::string& text, bool wait) {
+    catalogue_hooks.show(text, wait);
+}
+void cat_print(const std::string& text) {
+    catalogue_hooks.print(text);
+}
 bool cat_yes_no(const std::string& question, YesNoDefault answer) {
     return catalogue_hooks.yes_no(question, answer);
 }

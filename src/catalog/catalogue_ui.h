@@ -54,17 +54,6 @@ extern CatalogueHooks catalogue_hooks;
 // Puts every hook back to its default.
 void reset_catalogue_hooks();
 
-// The settings the catalogue reads, in one place.
-struct CatalogueSettings {
-    std::uint16_t* max_files;
-    std::uint16_t* max_subdirs;
-    std::uint16_t* max_disks;
-    std::uint16_t* comment_length;  // "Longest allowed Comment"
-    std::uint16_t* create_bak;      // "Create .BAK files"
-    std::uint16_t* make_id_entries;
-};
-CatalogueSettings catalogue_settings();
-
 // Shorthands for the hooks.
 void cat_show(const std::string& text, bool wait = true);
 void cat_print(const std::string& text);

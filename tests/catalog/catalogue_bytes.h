@@ -32,8 +32,11 @@ struct Bytes {
 
     Bytes& header(std::uint32_t disks, std::uint32_t subdirs, std::uint32_t files,
                   const std::string& version = "5.23") {
-        return line(extended ? "DKEXTEND" : "DSKVAULT").line(version).word(disks).word(subdirs).word(
-            files);
+        return line(extended ? "DKEXTEND" : "DSKVAULT")
+            .line(version)
+            .word(disks)
+            .word(subdirs)
+            .word(files);
     }
     Bytes& disk(const std::string& name, std::uint32_t total, std::uint32_t free,
                 std::uint32_t files, std::uint16_t subdirs, std::uint16_t indexed, char bootable) {
@@ -56,7 +59,9 @@ struct Bytes {
     Bytes& record(const std::string& name, const std::string& ext, std::uint32_t disk_word,
                   std::uint32_t subdir, const std::string& comment = "",
                   const std::string& category = "") {
-        return file(name, ext, 0x1A21, 0x6000, 1234, disk_word, subdir).text(comment).text(category);
+        return file(name, ext, 0x1A21, 0x6000, 1234, disk_word, subdir)
+            .text(comment)
+            .text(category);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
+#include "config/settings.h"
 
 namespace dkv::test {
 
@@ -69,10 +70,9 @@ protected:
 
     // Tables of the given maxima, empty with "Root".
     void allocate(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
-        CatalogueSettings s = catalogue_settings();
-        *s.max_files = files;
-        *s.max_subdirs = subdirs;
-        *s.max_disks = disks;
+        settings.max_files = files;
+        settings.max_subdirs = subdirs;
+        settings.max_disks = disks;
         ASSERT_TRUE(allocate_catalogue());
         init_root_subdir();
     }

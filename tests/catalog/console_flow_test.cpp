@@ -21,10 +21,9 @@ protected:
         drives_reset();
         drive_mount(2, dir.path().string());
         catalogue.file_name = "C:\\DSKVAULT.DIR";
-        CatalogueSettings s = catalogue_settings();
-        *s.max_files = 100;
-        *s.max_subdirs = 20;
-        *s.max_disks = 10;
+        settings.max_files = 100;
+        settings.max_subdirs = 20;
+        settings.max_disks = 10;
         ASSERT_TRUE(allocate_catalogue());
         init_root_subdir();
     }

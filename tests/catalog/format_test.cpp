@@ -69,7 +69,13 @@ TEST_F(Format, ExtendedRecordsWidenTheWords) {
 
 TEST_F(Format, NameFieldsKeepTheirBytesAndAreAlwaysTerminated) {
     Bytes good;
-    good.raw(std::string("AB\0XYZQRS", 9)).raw(std::string("C\0ZZ", 4)).u16(0).u16(0).u32(0).u16(0).u16(0);
+    good.raw(std::string("AB\0XYZQRS", 9))
+        .raw(std::string("C\0ZZ", 4))
+        .u16(0)
+        .u16(0)
+        .u32(0)
+        .u16(0)
+        .u16(0);
     FileFields f = decode_file(good.data.data(), CatalogueVariant::standard);
     EXPECT_STREQ(f.name, "AB");
     char back[25];

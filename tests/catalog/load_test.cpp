@@ -1,5 +1,6 @@
 #include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
+#include "config/settings.h"
 
 namespace dkv::test {
 namespace {
@@ -111,7 +112,8 @@ TEST_F(Load, CountsAgainstTheMaxima) {
     exact.header(10, 20, 100);
     for (int d = 0; d < 10; ++d) exact.disk("D" + std::to_string(d), 0, 0, 10, 2, 0, 'N');
     exact.subdir(0, "Root");
-    for (int s = 1; s < 20; ++s) exact.subdir(static_cast<uint32_t>(s / 2), "\\S" + std::to_string(s));
+    for (int s = 1; s < 20; ++s)
+        exact.subdir(static_cast<uint32_t>(s / 2), "\\S" + std::to_string(s));
     for (int f = 0; f < 100; ++f) exact.record("F", "", static_cast<uint32_t>(f / 10), 0);
     ASSERT_EQ(load(exact.data).status, LoadResult::loaded);
     EXPECT_EQ(catalogue.file_count, 100);
@@ -186,11 +188,11 @@ TEST_F(Load, TruncatedFilesRollBack) {
         std::size_t cut;
         const char* message;
     } cases[] = {
-        {18, "Error reading database, nv, ns, nf = -1, -1, -1."},   // inside the counts
-        {30, "Error reading database, nv, ns, nf = 0, -1, -1."},    // inside the disk record
-        {50, "Error reading database, nv, ns, nf = 0, -1, -1."},    // inside "Root"
-        {58, "Error reading database, nv, ns, nf = 0, 0, -1."},     // inside "\DOCS"
-        {70, "Error reading database, nv, ns, nf = 0, 1, 0."},      // inside the first file
+        {18, "Error reading database, nv, ns, nf = -1, -1, -1."},  // inside the counts
+        {30, "Error reading database, nv, ns, nf = 0, -1, -1."},   // inside the disk record
+        {50, "Error reading database, nv, ns, nf = 0, -1, -1."},   // inside "Root"
+        {58, "Error reading database, nv, ns, nf = 0, 0, -1."},    // inside "\DOCS"
+        {70, "Error reading database, nv, ns, nf = 0, 1, 0."},     // inside the first file
         {full.size() - 1, "Error reading database, nv, ns, nf = 0, 1, 2."},  // last line's LF
     };
     for (bool merge : {false, true}) {
@@ -227,10 +229,10 @@ TEST_F(Load, ArchiveMembersAreRepaired) {
         .disk("THIRD", 0, 0, 2, 0, 0, 'N')
         .subdir(0, "Root");
     b.record("ARC", "ZIP", 0, 0)
-        .record("WRONGVOL", "", 0x8002, 0)   // disk 2, but its archive is on disk 0: volume repaired
+        .record("WRONGVOL", "", 0x8002, 0)  // disk 2, but its archive is on disk 0: volume repaired
         .record("ARC2", "ZIP", 1, 0)
-        .record("AHEAD", "", 0x8001, 6)      // names a later record: cut loose
-        .record("OTHER", "", 0x8001, 0)      // names a record of disk 0: cut loose, same disk
+        .record("AHEAD", "", 0x8001, 6)  // names a later record: cut loose
+        .record("OTHER", "", 0x8001, 0)  // names a record of disk 0: cut loose, same disk
         .record("ARC3", "ZIP", 2, 0)
         .record("ONMEMBER", "", 0x8002, 1);  // names another member: cut loose
     LoadResult result = load(b.data);
@@ -248,7 +250,9 @@ TEST_F(Load, ArchiveMembersAreRepaired) {
     }
     EXPECT_EQ(catalogue.files[6].disk, 2);
     // One line per disk that needs reindexing.
-    EXPECT_EQ(printed, "\nLoading from C:\\TEST.DIR...\nPlease reindex SECOND     \nPlease reindex THIRD      ");
+    EXPECT_EQ(
+        printed,
+        "\nLoading from C:\\TEST.DIR...\nPlease reindex SECOND     \nPlease reindex THIRD      ");
 }
 
 TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
@@ -256,10 +260,12 @@ TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
     b.header(2, 3, 4)
         .disk("FIRST", 0, 0, 2, 1, 0, 'N')
         .disk("SECOND", 0, 0, 2, 1, 0, 'N')
-        .subdir(0, "Root").subdir(0, "\\A").subdir(1, "\\B");
+        .subdir(0, "Root")
+        .subdir(0, "\\A")
+        .subdir(1, "\\B");
     b.record("OK", "", 0, 1)
-        .record("BAD", "", 1, 1)      // \A is on disk 0: reported, kept
-        .record("WORSE", "", 1, 9)    // beyond the table: reported once already, pointed at the root
+        .record("BAD", "", 1, 1)    // \A is on disk 0: reported, kept
+        .record("WORSE", "", 1, 9)  // beyond the table: reported once already, pointed at the root
         .record("ALSO", "", 1, 1);
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
     EXPECT_EQ(waits, 1);
@@ -287,7 +293,7 @@ TEST_F(Load, RecordsOnDisksBeyondTheFileStayOnTheCurrentDisk) {
 }
 
 TEST_F(Load, CommentsAreCutToTheConfiguredLength) {
-    *catalogue_settings().comment_length = 10;
+    settings.comment_length = 10;
     Bytes b;
     b.header(1, 1, 3).disk("ONE", 0, 0, 3, 0, 0, 'N').subdir(0, "Root");
     b.record("A", "", 0, 0, "0123456   789", "category");  // cut at 10, blanks removed
@@ -307,8 +313,11 @@ TEST_F(Load, NulBytesEndNamesAndTexts) {
     Bytes b;
     b.header(1, 2, 1).disk("ONE", 0, 0, 1, 1, 0, 'N').subdir(0, "Root");
     b.subdir(0, std::string("\\DIR\0JUNK", 9));
-    b.file("A", "", 0, 0, 0, 0, 1).raw("C").line(std::string("text\0hidden", 11)).raw("C").line(
-        std::string("\0", 1));
+    b.file("A", "", 0, 0, 0, 0, 1)
+        .raw("C")
+        .line(std::string("text\0hidden", 11))
+        .raw("C")
+        .line(std::string("\0", 1));
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
     EXPECT_EQ(catalogue.subdirs[1].name, "\\DIR");
     EXPECT_EQ(catalogue.files[0].comment, "text");

@@ -3,6 +3,7 @@
 
 #include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
+#include "config/settings.h"
 
 namespace dkv::test {
 namespace {
@@ -22,14 +23,23 @@ std::string sample_catalogue() {
         .disk("FIRST", 1457664, 1000, 4, 2, 0x1A21, 'Y')
         .disk("SECOND", 737280, 0, 4, 1, 0x1A22, 'N')
         .disk("THIRD", 368640, 5, 2, 1, 0x1A23, '?')
-        .subdir(0, "Root").subdir(0, "\\UTIL").subdir(0, "\\UTIL\\ARC").subdir(1, "\\DOCS")
+        .subdir(0, "Root")
+        .subdir(0, "\\UTIL")
+        .subdir(0, "\\UTIL\\ARC")
+        .subdir(1, "\\DOCS")
         .subdir(2, "\\GAMES");
-    b.record("", "ID", 0, 0, "disk one").record("PACK", "ZIP", 0, 1, "", "archives")
-        .record("A", "TXT", 0x8000, 1, "member").record("B", "TXT", 0x8000, 1)
-        .record("", "ID", 1, 0).record("README", "", 1, 3, "docs", "text")
-        .record("LIB", "LZH", 1, 3).record("X", "C", 0x8001, 6)
-        .record("", "ID", 2, 0).record("GAME", "EXE", 2, 4, "a game")
-        .record("SAVE", "DAT", 2, 4).record("MORE", "", 2, 0, "", "last");
+    b.record("", "ID", 0, 0, "disk one")
+        .record("PACK", "ZIP", 0, 1, "", "archives")
+        .record("A", "TXT", 0x8000, 1, "member")
+        .record("B", "TXT", 0x8000, 1)
+        .record("", "ID", 1, 0)
+        .record("README", "", 1, 3, "docs", "text")
+        .record("LIB", "LZH", 1, 3)
+        .record("X", "C", 0x8001, 6)
+        .record("", "ID", 2, 0)
+        .record("GAME", "EXE", 2, 4, "a game")
+        .record("SAVE", "DAT", 2, 4)
+        .record("MORE", "", 2, 0, "", "last");
     return b.data;
 }
 
@@ -50,7 +60,7 @@ void expect_usable(const std::string& context) {
             ASSERT_LT(f.subdir, c.subdir_count) << context << " file " << k;
         }
         ASSERT_EQ(f.comment.find('\0'), std::string::npos);
-        ASSERT_LE(f.comment.size(), *catalogue_settings().comment_length);
+        ASSERT_LE(f.comment.size(), settings.comment_length);
     }
     for (unsigned j = 0; j < c.subdir_count; ++j) {
         ASSERT_EQ(c.subdirs[j].name.find('\0'), std::string::npos);
@@ -59,22 +69,24 @@ void expect_usable(const std::string& context) {
 
 std::string mutate(const std::string& original, std::mt19937& rng) {
     std::string s = original;
-    auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto pick = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     int edits = 1 + static_cast<int>(pick(4));
     for (int e = 0; e < edits && !s.empty(); ++e) {
         switch (pick(6)) {
-        case 0: s[pick(s.size())] = static_cast<char>(pick(256)); break;
-        case 1: s[pick(s.size())] ^= static_cast<char>(1 << pick(8)); break;
-        case 2: s.resize(pick(s.size())); break;
-        case 3: s.insert(pick(s.size()), 1, static_cast<char>(pick(256))); break;
-        case 4: s.erase(pick(s.size()), 1 + pick(8)); break;
-        default: {  // a header count or a record word set to something large
-            std::size_t at = 14 + pick(std::min<std::size_t>(s.size() - 14, 200));
-            if (at + 2 <= s.size()) {
-                s[at] = static_cast<char>(pick(256));
-                s[at + 1] = static_cast<char>(pick(256));
+            case 0: s[pick(s.size())] = static_cast<char>(pick(256)); break;
+            case 1: s[pick(s.size())] ^= static_cast<char>(1 << pick(8)); break;
+            case 2: s.resize(pick(s.size())); break;
+            case 3: s.insert(pick(s.size()), 1, static_cast<char>(pick(256))); break;
+            case 4: s.erase(pick(s.size()), 1 + pick(8)); break;
+            default: {  // a header count or a record word set to something large
+                std::size_t at = 14 + pick(std::min<std::size_t>(s.size() - 14, 200));
+                if (at + 2 <= s.size()) {
+                    s[at] = static_cast<char>(pick(256));
+                    s[at + 1] = static_cast<char>(pick(256));
+                }
             }
-        }
         }
     }
     return s;
@@ -87,7 +99,7 @@ TEST_F(Mutation, DamagedFilesNeverBreakTheTables) {
         bool merge = round % 2 == 1;
         reset_catalogue();
         allocate(40, 12, 8);
-        *catalogue_settings().comment_length = 5;
+        settings.comment_length = 5;
         if (merge) {
             add_disk("MEM");
             add_subdir(0, "\\MEM");

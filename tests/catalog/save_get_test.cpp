@@ -1,6 +1,7 @@
 // Saving and loading through the DOS file services: a host folder as C:, a floppy image as A:.
 #include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
+#include "config/settings.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
 #include "support/test_paths.h"
@@ -76,7 +77,8 @@ TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
     } cases[] = {
         {"C:\\CATS.BAK", "You don't really want to use .BAK as the file extension do you?"},
         {"c:\\cats.bak  ", "You don't really want to use .BAK as the file extension do you?"},
-        {"C:\\MY CATS.DIR", "You don't really want a blank in the middle\nof the file name do you?"},
+        {"C:\\MY CATS.DIR",
+         "You don't really want a blank in the middle\nof the file name do you?"},
     };
     for (const Case& c : cases) {
         shown.clear();
@@ -90,7 +92,7 @@ TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
 }
 
 TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
-    *catalogue_settings().create_bak = 0;
+    settings.create_bak = 0;
     write_file(dir / "DSKVAULT.DIR", "old contents");
     one_disk("ONE", "");
     answers = {false};
@@ -103,8 +105,9 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
     answers = {true};
     printed.clear();
     save_catalogue();
-    EXPECT_EQ(printed, "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? "
-                       "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_EQ(printed,
+              "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? "
+              "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
     EXPECT_EQ(host("DSKVAULT.DIR").substr(0, 9), "DSKVAULT\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.BAK"));
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
@@ -131,7 +134,8 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
         const char* name;
         const char* message;
     } cases[] = {
-        {"A:\\DSKVAULT.DIR", "Unable to rename A:\\DSKVAULT.DIR as A:\\DSKVAULT.BAK, new file not saved"},
+        {"A:\\DSKVAULT.DIR",
+         "Unable to rename A:\\DSKVAULT.DIR as A:\\DSKVAULT.BAK, new file not saved"},
         {"A:\\NEW.DIR", "Unable to open file A:\\NEW.DIR for output"},
     };
     for (const Case& c : cases) {
@@ -172,10 +176,11 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
     catalogue.unsaved_changes = true;
     answers = {false, false};
     getdkv(0);
-    EXPECT_EQ(questions, (std::vector<std::string>{
-                             "\nMerge with in-memory database? ",
-                             "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
-                             "Do you want to do this? "}));
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{
+                  "\nMerge with in-memory database? ",
+                  "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+                  "Do you want to do this? "}));
     EXPECT_EQ(catalogue.disk_count, 2);
 
     // Replacing: the file's contents and a clear flag.
@@ -206,26 +211,61 @@ TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
     answers = {true};  // merge
     getdkv(0);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "File C:\\NOTHERE.DIR not found, any in-memory\ndata preserved, default name updated");
+    EXPECT_EQ(
+        shown[0].text,
+        "File C:\\NOTHERE.DIR not found, any in-memory\ndata preserved, default name updated");
     EXPECT_EQ(catalogue.file_name, "C:\\NOTHERE.DIR");
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_FALSE(catalogue.merging);
 }
 
 TEST_F(SaveGet, LoadEndsWithItsWarnings) {
-    *catalogue_settings().comment_length = 4;
+    settings.comment_length = 4;
     Bytes b;
     b.header(2, 1, 3).disk("A", 0, 0, 1, 0, 0, 'N').disk("B", 0, 0, 2, 0, 0, 'N').subdir(0, "Root");
-    b.record("X", "", 0, 0, "too long a comment").record("Z", "ZIP", 1, 0).record("M", "", 0x8001, 0);
+    b.record("X", "", 0, 0, "too long a comment")
+        .record("Z", "ZIP", 1, 0)
+        .record("M", "", 0x8001, 0);
     write_file(dir / "DSKVAULT.DIR", b.data);
     catalogue.name_given = true;
     getdkv(0);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Warning, long comment(s) were found and truncated");
-    EXPECT_EQ(printed, "\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B          "
-                       "\n\nDatabase load completed");
+    EXPECT_EQ(printed,
+              "\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B          "
+              "\n\nDatabase load completed");
     EXPECT_EQ(waits, 1);  // after the reindex lines
     EXPECT_EQ(catalogue.files[0].comment, "too");
+}
+
+}  // namespace
+}  // namespace dkv::test
+
+namespace dkv::test {
+namespace {
+
+TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
+    one_disk("MINE", "mine");
+    catalogue.file_name = "C:\\MINE.DIR";
+    save_catalogue();
+    one_disk("EXTRA", "");
+    catalogue.unsaved_changes = true;
+    catalogue_hooks.config_file_name = [] { return std::string("C:\\MINE.CNF"); };
+    int prompts = 0;
+    catalogue_hooks.ask_catalogue_name = [&prompts](std::string&, bool) {
+        ++prompts;
+        return true;
+    };
+    catalogue.file_name = "C:\\OTHER.DIR";
+    answers = {false, true};  // no merge; yes, drop the unsaved disks
+    getdkv(1);
+    EXPECT_EQ(questions.size(), 2u);  // asked once, not again after the detour
+    EXPECT_EQ(prompts, 0);            // the name came from the configuration file's
+    EXPECT_EQ(catalogue.file_name, "C:\\MINE.DIR");
+    ASSERT_EQ(catalogue.disk_count, 1);
+    EXPECT_STREQ(catalogue.disks[0].name, "MINE       ");
+    EXPECT_FALSE(catalogue.unsaved_changes);
+    EXPECT_FALSE(catalogue.name_given);
 }
 
 }  // namespace

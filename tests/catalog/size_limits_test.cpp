@@ -1,4 +1,5 @@
 #include "catalogue_fixture.h"
+#include "config/settings.h"
 #include "platform/memory.h"
 
 namespace dkv::test {
@@ -29,10 +30,9 @@ protected:
         CatalogueTest::TearDown();
     }
     void set_limits(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
-        CatalogueSettings s = catalogue_settings();
-        *s.max_files = files;
-        *s.max_subdirs = subdirs;
-        *s.max_disks = disks;
+        settings.max_files = files;
+        settings.max_subdirs = subdirs;
+        settings.max_disks = disks;
     }
 };
 
@@ -67,9 +67,9 @@ TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
         bool fits;
         std::uint16_t stored_subdirs;
     } cases[] = {
-        {16384, 16383, 16384, true, 16383},   // largest accepted: 32768 and 65532 bytes
-        {20000, 100, 100, true, 100},         // files clamped to 16384 (32768-byte subset)
-        {100, 20000, 100, false, 16384},      // 16384 x 4 bytes is one byte too many
+        {16384, 16383, 16384, true, 16383},  // largest accepted: 32768 and 65532 bytes
+        {20000, 100, 100, true, 100},        // files clamped to 16384 (32768-byte subset)
+        {100, 20000, 100, false, 16384},     // 16384 x 4 bytes is one byte too many
         {100, 16384, 100, false, 16384},
     };
     for (const Case& c : cases) {
@@ -77,15 +77,16 @@ TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
         questions.clear();
         set_limits(c.files, c.subdirs, c.disks);
         EXPECT_EQ(allocate_catalogue(), c.fits) << c.files << " " << c.subdirs;
-        EXPECT_EQ(*catalogue_settings().max_subdirs, c.stored_subdirs);
-        EXPECT_LE(*catalogue_settings().max_files, kTableClamp);
+        EXPECT_EQ(settings.max_subdirs, c.stored_subdirs);
+        EXPECT_LE(settings.max_files, kTableClamp);
         if (c.fits) {
             EXPECT_EQ(catalogue.max_subdirs, c.subdirs);
             EXPECT_EQ(catalogue.files.size(), catalogue.max_files);
         } else {
             EXPECT_EQ(catalogue.max_files, 0);
             ASSERT_EQ(questions.size(), 1u);
-            EXPECT_EQ(questions[0], "Not enough memory.  Do you want to give up and return to DOS? ");
+            EXPECT_EQ(questions[0],
+                      "Not enough memory.  Do you want to give up and return to DOS? ");
             EXPECT_EQ(quit_status, -1);  // the default answer stays
         }
     }
@@ -115,8 +116,8 @@ TEST_F(SizeLimits, ChangingLimitsWithDisksLoaded) {
     EXPECT_EQ(questions.back(),
               "Size limits cannot be changed with a database in memory.\n"
               "Do you want to erase data in memory? ");
-    EXPECT_EQ(*catalogue_settings().max_files, 3000);  // put back
-    EXPECT_EQ(*catalogue_settings().max_disks, 300);
+    EXPECT_EQ(settings.max_files, 3000);  // put back
+    EXPECT_EQ(settings.max_disks, 300);
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_EQ(catalogue.files[0].comment, "a comment");
 
