@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "indexing/scanner.h"
 #include "support/test_paths.h"
+#include "tui/console_testing.h"
 
 namespace dkv::test {
 namespace {
@@ -43,6 +44,25 @@ TEST_F(ReadersInWalk, ArchivesAndPicturesOfADirectory)
         "  X.DAT in 8",
     };
     EXPECT_EQ(got, want);
+}
+
+TEST_F(ReadersInWalk, ADamagedArchiveIsOneLineOnTheScreenAndTheWalkGoesOn)
+{
+    const fs::path disk = scratch / "disk";
+    fs::create_directories(disk);
+    const std::string zip = read_file(fixture_path("archives/paths.zip"));
+    write_file(disk / "BROKEN.ZIP", zip.substr(0, zip.size() - 30));
+    write_file(disk / "LATER.TXT", "x");
+    mount_path('D', disk);
+    settings.make_id_entries = 0;
+
+    dkvifl("D:\\", 0, false);
+
+    EXPECT_NE(screen_text().find("D:\\BROKEN.ZIP is corrupted or not a ZIP archive"), std::string::npos)
+        << screen_text();
+    ASSERT_EQ(catalogue.file_count, 2);
+    EXPECT_STREQ(catalogue.files[1].name, "LATER");
+    EXPECT_FALSE(catalogue.abort_indexing);
 }
 
 }  // namespace
