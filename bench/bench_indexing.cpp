@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
@@ -18,14 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path bench_root() {
-    static const fs::path root = [] {
-        fs::path p = fs::temp_directory_path() / ("dkv_bench_indexing_" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        std::atexit([] { std::error_code ec; fs::remove_all(bench_root(), ec); });
-        return p;
-    }();
-    return root;
+// The scratch folder, removed with everything in it when the program ends.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() : path(fs::temp_directory_path() / ("dkv_bench_indexing_" + std::to_string(::getpid()))) {
+        fs::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& bench_root() {
+    static const ScratchFolder scratch;
+    return scratch.path;
 }
 
 void write_small(const fs::path& file, int n) {
@@ -100,7 +109,7 @@ void BM_IndexHostTree16000(benchmark::State& state) {
         state.PauseTiming();
         fresh_catalogue();
         dkv::reset_console_for_test();
-        dkv::queue_keys(" ");
+        dkv::queue_keys(" ETREE<Enter>");  // a folder has no label: named by hand
         state.ResumeTiming();
         dkv::diskadd(0);
     }
