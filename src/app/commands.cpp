@@ -4,6 +4,7 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
+#include "catalog/startup.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
@@ -31,6 +32,8 @@ int run_save_config(uint16_t) { save_config(); return 0; }
 int run_getdkv(uint16_t mode) { return getdkv(mode); }
 int run_save_catalogue(uint16_t) { return save_catalogue(); }
 int run_statistics(uint16_t) { show_statistics(); return 0; }
+int run_banner(uint16_t) { return show_banner(); }
+int run_quit(uint16_t quick) { return quit_program(quick); }
 int run_date_order(uint16_t) { derive_date_order(); return 0; }
 int run_diskadd(uint16_t mode) { return diskadd(mode); }
 int run_label_disk(uint16_t) { label_disk(); return 0; }
@@ -44,13 +47,13 @@ int run_set_display(uint16_t type) {
 // Indexed by command number.
 const Command commands[30] = {
     {nullptr, nullptr, false},
-    {"The banner", nullptr, false},                          // 1
+    {"The banner", run_banner, false},                       // 1
     {"The comment editor", nullptr, false},                  // 2
     {"Size limits", run_set_size_limits, true},              // 3
     {"Disk indexing", run_diskadd, false},                   // 4
     {"Screen writing method", run_set_display, false},       // 5
     {"The DOS shell", nullptr, false},                       // 6
-    {"Quit", nullptr, false},                                // 7
+    {"Quit", run_quit, false},                               // 7
     {"File selection and listing", nullptr, false},          // 8
     {"Loading a configuration file", run_getconf, true},     // 9
     {"Loading a database", run_getdkv, false},               // 10

@@ -78,8 +78,9 @@ protected:
     }
 };
 
-// Esc leaves the first prompt, Ctrl-Q quits (with nothing to save, without a question).
-constexpr const char* leave = "<Esc><C-q>";
+// A key dismisses "Configuration file ... not found", Esc leaves the catalogue load prompt,
+// Ctrl-Q quits (with nothing to save, without a question).
+constexpr const char* leave = "x<Esc><C-q>";
 
 TEST_F(DskvaultRun, ShowsTheBannerAndEnds)
 {

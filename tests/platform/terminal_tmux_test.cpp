@@ -63,9 +63,12 @@ protected:
         }
         return false;
     }
-    // Esc leaves the first prompt, Ctrl-Q quits (with nothing to save, without a question).
+    // A key dismisses "Configuration file ... not found", Esc leaves the catalogue load prompt,
+    // Ctrl-Q quits (with nothing to save, without a question).
     void quit() const
     {
+        run(tmux() + " send-keys -t t x");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         run(tmux() + " send-keys -t t Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (!has("status"))

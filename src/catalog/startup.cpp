@@ -1,0 +1,142 @@
+// The start-up sequence of DSKVAULT and its main loop.
+#include "catalog/startup.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "config/config_file.h"
+#include "config/settings.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/signals.h"
+#include "tui/console.h"
+#include "tui/macros.h"
+#include "tui/menu.h"
+#include "tui/menu_tables.h"
+#include "tui/screen.h"
+
+namespace dkv {
+
+StartupState startup;
+
+void reset_startup() { startup = StartupState{}; }
+
+namespace {
+
+// Our DOS layer reports version 5.0, so critical errors fail the call.
+constexpr int kDosMajorVersion = 5;
+constexpr std::size_t kScratchBytes = 1024;
+constexpr int kFirstGoodYear = 1992;
+
+const char* const kGarbageHint =
+    "If you see garbage characters below, see the overview section of the manual.\n\n";
+const char* const kBadDate =
+    "You have not initialized the date properly.  This will mess up the\n"
+    "date indexed field if you add a new disk to the database, as well\n"
+    "as giving an incorrect creation date for any volume labels written.\n\n\n"
+    "Do you want to continue? ";
+
+// Draws the screen now: the pause below reads no key, so the presenter would not draw otherwise.
+void present_screen() {
+    if (key_input.before_wait) key_input.before_wait();
+}
+
+// The banner stays up until the clock's seconds have changed twice: one to two seconds, however
+// far into the current second we start. A test clock that steps ends it at once.
+void banner_pause() {
+    present_screen();
+    int changes = 0;
+    uint8_t last = dos_get_clock().second;
+    while (changes < 2) {
+        DosClockTime now = dos_get_clock();
+        if (now.second != last) {
+            ++changes;
+            last = now.second;
+        } else if (!clock_state.stepping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+// Reads today's date; before 1992 the user decides whether to go on. False: end the program.
+bool check_date() {
+    DosClockTime now = dos_get_clock();
+    startup.today_year = static_cast<uint16_t>(now.year - 1900);
+    startup.today_month = now.month;
+    startup.today_day = now.day;
+    startup.today = dos_date_word(now);
+    if (now.year >= kFirstGoodYear) return true;
+    scr_puts(kBadDate, 1);
+    return ask_yes_no(0) == 1;
+}
+
+bool allocate_scratch() {
+    try {
+        startup.scratch.assign(kScratchBytes, '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Step 12 and 13: the two file names and name_given.
+void derive_file_names(const std::vector<std::string>& args) {
+    std::string cwd;
+    if (!current_directory(cwd)) {
+        show_message("Unable to determine current working directory", 0);
+        cwd.clear();
+    }
+    StartupNames names = default_names(cwd, std::getenv("DKVICNF"), std::getenv("DKVIDIR"));
+    std::string extra = apply_command_line(args, names, catalogue.name_given);
+    if (!extra.empty()) scr_puts(extra, 1);
+    config_state.file_name = names.config;
+    catalogue.file_name = names.catalogue;
+}
+
+}  // namespace
+
+int startup_sequence(const std::vector<std::string>& args) {
+    startup.critical_action = kDosMajorVersion >= 3 ? kCritFail : kCritIgnore;
+    catalogue.disk_count = catalogue.file_count = 0;
+    catalogue.unsaved_changes = false;
+    // DOS Ctrl-Break checking stays off: on the host, Ctrl-Break (SIGINT) only ever reaches our
+    // handler, and Ctrl-C is a key in raw mode.
+
+    int16_t detect = display_detect;
+    set_display(&detect);
+
+    if (!allocate_scratch()) {
+        show_message("Not enough memory to run program", 0);
+        end_program(1);
+        return 1;
+    }
+
+    scr_clear(1);
+    show_banner();
+    if (screen.display_type == display_dos && settings.screen_height > 24) {
+        scr_puts(kGarbageHint, 1);
+    }
+    banner_pause();
+
+    if (!check_date()) {
+        end_program(1);
+        return 1;
+    }
+
+    install_signal_handlers(&on_ctrl_break);
+    derive_file_names(args);
+    reset_macros();
+
+    if (set_size_limits(0) != 0) menu_do(size_limits_menu, 0);
+    return 0;
+}
+
+void run_main_menu() {
+    for (;;) menu_do(main_menu, 1);
+}
+
+}  // namespace dkv

@@ -1,0 +1,99 @@
+// DSKVAULT's start-up and main loop: preparing the console and DOS state, the banner, today's
+// date, the configuration and catalogue file names from the environment and the command line,
+// the first configuration and catalogue load, and then the main menu until the user quits. Also
+// the Ctrl-Break handler, the housekeeping before every key of the main menu, and the quit command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dkv {
+
+inline constexpr const char* kProgramVersion = "5.23";
+inline constexpr const char* kReleaseDate = "July 15, 1992";
+inline constexpr const char* kEdition = "Standard version for most MS/PC-DOS machines";
+
+inline constexpr const char* kDefaultConfigName = "DSKVAULT.CNF";
+inline constexpr const char* kDefaultCatalogueName = "DSKVAULT.DIR";
+
+// What the critical-error trap tells DOS: fail the call (DOS 3 on) or ignore the error (DOS 2).
+inline constexpr uint8_t kCritFail = 3;
+inline constexpr uint8_t kCritIgnore = 0;
+
+// Below this many free bytes the main menu warns before every key.
+inline constexpr uint32_t kLowMemoryBytes = 4096;
+
+// How a run ends. Unset, the display is restored and the process ends with the status; tests set
+// it to look at the screen as it was left and to stay in the test.
+using ExitHook = void (*)(int status);
+
+struct StartupState {
+    uint8_t critical_action = kCritFail;
+    // Today, read once at start-up: the indexed date of new disks and the date of labels written.
+    uint16_t today_year = 0;   // year - 1900
+    uint8_t today_month = 0;
+    uint8_t today_day = 0;
+    uint16_t today = 0;        // the same as a DOS date word
+    std::string scratch;       // the 1024-byte buffer for formatted messages and line input
+    bool no_database_notice = true;  // "No database loaded" not shown yet
+    ExitHook exit_hook = nullptr;    // nullptr: end the process
+};
+
+extern StartupState startup;
+
+// Back to the state before start-up (tests).
+void reset_startup();
+
+// ---- File names ---------------------------------------------------------------------------
+
+struct StartupNames {
+    std::string config;     // configuration file name
+    std::string catalogue;  // catalogue file name
+};
+
+// The default names: build_file_name(DKVICNF or null, cwd, "DSKVAULT.CNF") and likewise with
+// DKVIDIR and "DSKVAULT.DIR". cwd is the current directory ending in '\'; empty when it could not
+// be determined, in which case the names are relative to the current drive and directory.
+StartupNames default_names(const std::string& cwd, const char* dkvicnf, const char* dkvidir);
+
+// Applies the command-line arguments (without the program name) to the names: position 1 is the
+// configuration file, position 2 the catalogue file; '*...' keeps a name, "=" in position 2 takes
+// the configuration name with ".DIR", anything else is merged over the current name. A second
+// argument sets name_given. Returns the text to print for extra arguments, empty when none.
+std::string apply_command_line(const std::vector<std::string>& args, StartupNames& names,
+                               bool& name_given);
+
+// The current DOS directory as "C:\DIR\" (at most 70 characters); false when DOS cannot say.
+bool current_directory(std::string& out);
+
+// ---- The program --------------------------------------------------------------------------
+
+// Start-up up to and including the first catalogue load (and the size-limits menu when the
+// tables could not be allocated). Returns 0 when the main menu should run; the fatal paths end
+// the program through end_program.
+int startup_sequence(const std::vector<std::string>& args);
+
+// The main menu, again and again; ends only through the quit command.
+[[noreturn]] void run_main_menu();
+
+// Restores the display and ends the program; with startup.exit_hook set, only calls the hook
+// (which may return; then end_program returns too).
+void end_program(int status);
+
+// The banner: "ABout Dskvault" and start-up. Returns 0.
+int show_banner();
+
+// Run by the menu engine before every key of the main menu.
+void after_command();
+
+// "Quit" (quick 0) and "^Q quick quit" (quick 1). Returns 0 when the user stays.
+int quit_program(int quick);
+
+// The Ctrl-Break handler: only sets abort_requested (it runs inside a signal handler).
+void on_ctrl_break();
+
+// Connects the catalogue's hooks to the real console, prompts, configuration and menus.
+void install_startup_hooks();
+
+}  // namespace dkv

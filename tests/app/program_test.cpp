@@ -1,0 +1,232 @@
+// Whole runs of dskvault, headless: start-up with and without files and arguments, the catalogue
+// commands of the main menu, the quit commands and the date check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue_bytes.h"
+#include "config/config_format.h"
+#include "config/settings.h"
+#include "support/headless.h"
+#include "support/test_paths.h"
+#include "tui/screen.h"
+
+namespace dkv {
+namespace {
+
+using test::catalogue_bytes;
+using test::read_file;
+using test::write_file;
+
+bool shows(const std::string& screen, const std::string& text) {
+    return screen.find(text) != std::string::npos;
+}
+
+// A headless run's screens at its <dump> marks, as text, and everything it showed.
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> screens;
+    std::string stderr_text;
+    std::string all_text() const {
+        std::string out = stderr_text;
+        for (const std::string& s : screens) out += s + "\n";
+        return out;
+    }
+};
+
+struct RunOptions {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+// dskvault in drive_c (C:\) from the keys, on a fixed day of 2026 (the stepping test clock also
+// ends the banner pause at once).
+ProgramRun run_dskvault(const std::filesystem::path& drive_c, const std::string& keys,
+                 const RunOptions& options = {}) {
+    test::HeadlessRun run;
+    run.program = "dskvault";
+    run.args = options.args;
+    run.keys = keys;
+    run.workdir = drive_c;
+    run.env = {{"DKVCLOCK", "2026-12-22 12:00:00"}, {"DKVICNF", ""}, {"DKVIDIR", ""}};
+    for (const auto& e : options.env) run.env.push_back(e);
+    test::HeadlessResult result = test::run_headless(run);
+    ProgramRun out;
+    out.status = result.timed_out ? -1 : result.status;
+    for (const test::HeadlessScreen& screen : result.screens) {
+        if (screen.reason == "dump" || screen.reason == "keys-ended") out.screens.push_back(screen.joined());
+    }
+    out.stderr_text = result.stderr_text;
+    return out;
+}
+
+// A configuration file whose only change from the defaults is "Maximum number of Files".
+std::string config_with_max_files(uint16_t max_files) {
+    Settings s;
+    s.max_files = max_files;
+    ConfigExtras extras;
+    ColourSet colours = default_colours();
+    for (int i = 0; i < 5; ++i) {
+        extras.colours[i] = colours.kind[i];
+        extras.colours[5 + i] = colours.foreground[i];
+        extras.colours[10 + i] = colours.background[i];
+    }
+    extras.display_type = display_vga;
+    extras.video_segment = video_segment_of(display_vga);
+    return encode_config(s, extras);
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    test::TempDir drive_c;
+    void put(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(write_file(drive_c / name, bytes));
+    }
+};
+
+TEST_F(ProgramTest, StartWithoutFilesGivesAnEmptyCatalogue) {
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><dump><Esc><dump>d<dump>qy");
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 4u);
+    EXPECT_TRUE(shows(run.screens[0], "DSKVAULT disk indexing program version 5.23 - July 15, 1992"));
+    EXPECT_TRUE(shows(run.screens[0], "Configuration file C:\\DSKVAULT.CNF not found."))
+        << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[1], "database file name")) << run.screens[1];
+    EXPECT_TRUE(shows(run.screens[2], "Dskvault Main Menu"));
+    EXPECT_TRUE(shows(run.screens[2], "No database loaded"));
+    EXPECT_TRUE(shows(run.screens[3], "         0  files          (3000 max)")) << run.screens[3];
+    EXPECT_TRUE(shows(run.screens[3], "         1  subdirectories (600 max)"));
+    EXPECT_TRUE(shows(run.screens[3], "         0  disks          (300 max)"));
+    EXPECT_TRUE(shows(run.screens[3], "Current database name: C:\\DSKVAULT.DIR"));
+}
+
+TEST_F(ProgramTest, StarAndNameLoadWithoutAsking) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    put("MYDISKS.DIR", catalogue_bytes(test::two_disks()));
+    RunOptions options;
+    options.args = {"*", "MYDISKS"};
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump>d<dump>qy", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 2u);
+    EXPECT_FALSE(shows(run.all_text(), "database file name"));
+    EXPECT_FALSE(shows(run.screens[0], "No database loaded"));
+    EXPECT_TRUE(shows(run.screens[1], "         3  files")) << run.screens[1];
+    EXPECT_TRUE(shows(run.screens[1], "         2  subdirectories"));
+    EXPECT_TRUE(shows(run.screens[1], "         2  disks"));
+    EXPECT_TRUE(shows(run.screens[1], "Current database name: C:\\MYDISKS.DIR"));
+}
+
+TEST_F(ProgramTest, OtherAndEqualsReadOtherConfigurationAndCatalogue) {
+    put("OTHER.CNF", config_with_max_files(1234));
+    put("OTHER.DIR", catalogue_bytes(test::one_disk()));
+    put("DSKVAULT.DIR", catalogue_bytes(test::two_disks()));
+    RunOptions options;
+    options.args = {"OTHER", "="};
+    ProgramRun run = run_dskvault(drive_c.path(), "d<dump>qy", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "         1  files          (1234 max)")) << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[0], "         1  disks"));
+    EXPECT_TRUE(shows(run.screens[0], "Current database name: C:\\OTHER.DIR"));
+}
+
+TEST_F(ProgramTest, ThirdArgumentIsReportedAndTheFirstTwoStillApply) {
+    RunOptions options;
+    options.args = {"A", "B", "C", "D"};
+    // Neither A.CNF nor B.DIR exists: each is reported by name. Without a configuration the
+    // loader asks for the catalogue name, offering B.
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><dump><Enter><Enter>d<dump>qy", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 3u);
+    EXPECT_TRUE(shows(run.screens[0], "Extra command line parameter(s) starting with C ignored"))
+        << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[0], "Configuration file C:\\A.CNF not found."));
+    EXPECT_TRUE(shows(run.screens[1], "C:\\B.DIR")) << run.screens[1];
+    EXPECT_TRUE(shows(run.screens[2], "Current database name: C:\\B.DIR")) << run.screens[2];
+}
+
+TEST_F(ProgramTest, SavedCatalogueLoadsAgainInTheNextRun) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    const std::string original = catalogue_bytes(test::two_disks());
+    put("MYDISKS.DIR", original);
+    RunOptions options;
+    options.args = {"*", "MYDISKS"};
+    // Merge the same file once more (4 disks, unsaved), write it, quit without a warning.
+    ProgramRun first = run_dskvault(drive_c.path(), "gy<Enter><dump>w<Enter><dump>q<dump>y", options);
+    ASSERT_EQ(first.status, 0) << first.all_text();
+    ASSERT_GE(first.screens.size(), 3u);
+    EXPECT_TRUE(shows(first.screens[1], "Ready")) << first.screens[1];
+    EXPECT_FALSE(shows(first.screens[2], "has not been saved"));
+    EXPECT_EQ(read_file(drive_c / "MYDISKS.BAK"), original);
+
+    ProgramRun second = run_dskvault(drive_c.path(), "d<dump>qy", options);
+    ASSERT_EQ(second.status, 0) << second.all_text();
+    ASSERT_GE(second.screens.size(), 1u);
+    EXPECT_TRUE(shows(second.screens[0], "         6  files")) << second.screens[0];
+    EXPECT_TRUE(shows(second.screens[0], "         3  subdirectories"));
+    EXPECT_TRUE(shows(second.screens[0], "         4  disks"));
+}
+
+TEST_F(ProgramTest, QuitCommandsWithUnsavedChangesAskWithDefaultNo) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    put("MYDISKS.DIR", catalogue_bytes(test::two_disks()));
+    RunOptions options;
+    options.args = {"*", "MYDISKS"};
+    // After the merge: ^Q and Enter stay, Q and Enter stay, ^Q and Y leave.
+    ProgramRun run = run_dskvault(drive_c.path(), "gy<Enter><C-q><dump><Enter>q<dump><Enter><C-q>y",
+                            options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(shows(run.screens[i], "Warning: in-memory data has not been saved to disk"))
+            << run.screens[i];
+        EXPECT_TRUE(shows(run.screens[i], "Return to DOS? N"));
+    }
+}
+
+TEST_F(ProgramTest, QuickQuitWithNothingUnsavedEndsAtOnce) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    put("MYDISKS.DIR", catalogue_bytes(test::two_disks()));
+    RunOptions options;
+    options.args = {"*", "MYDISKS"};
+    ProgramRun run = run_dskvault(drive_c.path(), "<C-q>", options);
+    EXPECT_EQ(run.status, 0) << run.all_text();
+    EXPECT_FALSE(shows(run.all_text(), "Return to DOS?"));
+}
+
+TEST_F(ProgramTest, QuitWithNothingUnsavedAsksWithDefaultYes) {
+    ProgramRun run = run_dskvault(drive_c.path(), "<Enter><Esc>q<dump><Enter>");
+    EXPECT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "Return to DOS? Y")) << run.screens[0];
+    EXPECT_FALSE(shows(run.screens[0], "has not been saved"));
+}
+
+TEST_F(ProgramTest, ClockBefore1992AnsweredNoEndsBeforeAnyFileIsRead) {
+    put("DSKVAULT.CNF", "not a configuration file");
+    RunOptions options;
+    options.env = {{"DKVCLOCK", "1991-06-01 10:00:00"}};
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump>n", options);
+    EXPECT_EQ(run.status, 1) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "You have not initialized the date properly.")) << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[0], "Do you want to continue? N"));
+    EXPECT_FALSE(shows(run.all_text(), "database file name"));
+    EXPECT_FALSE(shows(run.all_text(), "DSKVAULT.CNF"));
+}
+
+TEST_F(ProgramTest, ClockBefore1992AnsweredYesCarriesOn) {
+    RunOptions options;
+    options.env = {{"DKVCLOCK", "1991-06-01 10:00:00"}};
+    ProgramRun run = run_dskvault(drive_c.path(), "y<Enter><dump><Esc>qy", options);
+    EXPECT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "database file name")) << run.screens[0];
+}
+
+}  // namespace
+}  // namespace dkv

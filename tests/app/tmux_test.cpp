@@ -1,0 +1,105 @@
+// dskvault in a real terminal (tmux): started as the README says, into the configuration menus
+// and back, quit, and the terminal is left as it was.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "support/test_paths.h"
+
+namespace dkv {
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string shell_quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+// One tmux server of our own (its own socket), gone when the test ends.
+class TmuxSession {
+public:
+    TmuxSession() : socket_("dkvtest" + std::to_string(getpid())) {}
+    ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
+    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+    bool start(const std::string& folder, const std::string& shell_command) {
+        run(tmux() + " new-session -d -s t -x 80 -y 25 -c " + shell_quoted(folder) + " " +
+            shell_quoted(shell_command));
+        return run(tmux() + " has-session -t t 2>&1").empty();
+    }
+    void keys(const std::string& keys) { run(tmux() + " send-keys -t t " + keys); }
+    std::string screen() { return run(tmux() + " capture-pane -p -t t"); }
+    // Waits until the screen shows text; false after 20 seconds.
+    bool wait_for(const std::string& text) {
+        for (int i = 0; i < 400; ++i) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    std::string socket_;
+};
+
+TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    std::string program = test::bin_path("dskvault").string();
+    // The shell records the terminal modes before and after the run, and marks its screen so we
+    // can see it come back when the program leaves its own screen.
+    std::string script = "export TERM=xterm-256color; echo BEFORE-RUN; stty -g > modes.before; " +
+                         shell_quoted(program) +
+                         "; echo \"EXIT=$?\"; stty -g > modes.after; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+
+    // A first run finds no configuration file and says so.
+    ASSERT_TRUE(tmux.wait_for("Configuration unchanged")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("o");
+    ASSERT_TRUE(tmux.wait_for("Primary Configuration Menu")) << tmux.screen();
+    tmux.keys("z");
+    ASSERT_TRUE(tmux.wait_for("Database size limits")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Primary Configuration Menu")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("q");
+    ASSERT_TRUE(tmux.wait_for("Return to DOS?")) << tmux.screen();
+    tmux.keys("y");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+
+    std::string screen = tmux.screen();
+    EXPECT_NE(screen.find("EXIT=0"), std::string::npos) << screen;
+    // The program's screen is gone and the shell's is back.
+    EXPECT_NE(screen.find("BEFORE-RUN"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Dskvault Main Menu"), std::string::npos) << screen;
+    std::string before = test::read_file(folder / "modes.before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(test::read_file(folder / "modes.after"), before);
+}
+
+}  // namespace
+}  // namespace dkv
