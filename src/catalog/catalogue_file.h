@@ -86,7 +86,8 @@ struct LineReader {
     std::vector<char> buffer;
     std::size_t pos = 0;
     std::size_t end = 0;
-    bool failed = false;  // a read error (not end of file) was seen
+    bool failed = false;    // a read error (not end of file) was seen
+    bool cut_line = false;  // the last read_file_line stopped at its limit, not at a LF
 
     explicit LineReader(std::function<long(char*, std::size_t)> source,
                         std::size_t buffer_bytes = 2048);

@@ -202,12 +202,16 @@ bool LineWriter::flush() {
 
 bool read_file_line(std::string& buffer, std::size_t limit, LineReader& file, bool strip) {
     buffer.clear();
+    file.cut_line = false;
     if (limit == 0) return true;
     for (;;) {
         int c = file.get();
         if (c < 0) return false;
         if (c == '\n') return true;
-        if (buffer.size() + 1 == limit) return true;  // the limit-th character is dropped
+        if (buffer.size() + 1 == limit) {  // the limit-th character is dropped
+            file.cut_line = true;
+            return true;
+        }
         buffer.push_back(static_cast<char>(strip ? (c & 0x7F) : c));
     }
 }

@@ -41,9 +41,15 @@ struct Loader {
         if (c < 0) throw ReadError{};
         return c;
     }
-    // A line read to its end; a NUL inside it ends the text, as it would in a C string.
+    // A line read to its end; a NUL inside it ends the text, as it would in a C string. A line
+    // longer than the limit only comes from a damaged file: the rest of it is skipped, so that
+    // the records after it are still read from where they begin.
     const std::string& text_line(std::size_t limit) {
         if (!read_file_line(line, limit, in)) throw ReadError{};
+        if (in.cut_line) {
+            for (int c = byte(); c != '\n'; c = byte()) {
+            }
+        }
         std::size_t nul = line.find('\0');
         if (nul != std::string::npos) line.resize(nul);
         return line;

@@ -309,6 +309,23 @@ TEST_F(Load, CommentsAreCutToTheConfiguredLength) {
     EXPECT_EQ(catalogue.files[2].category, "after odd marker");
 }
 
+TEST_F(Load, OverlongLinesAreCutAndTheRecordsAfterThemStillRead) {
+    settings.comment_length = 1023;
+    Bytes b;
+    b.header(1, 2, 2).disk("ONE", 0, 0, 2, 1, 0, 'N').subdir(0, "Root");
+    b.subdir(0, "\\" + std::string(400, 'D'));
+    b.record("LONG", "", 0, 1, std::string(1500, 'c'), std::string(300, 'k'));
+    b.record("NEXT", "TXT", 0, 0, "fine", "also fine");
+    LoadResult result = load(b.data);
+    ASSERT_EQ(result.status, LoadResult::loaded);
+    EXPECT_EQ(catalogue.subdirs[1].name.size(), kSubdirNameLimit - 1);
+    EXPECT_EQ(catalogue.files[0].comment, std::string(1023, 'c'));
+    EXPECT_EQ(catalogue.files[0].category, std::string(254, 'k'));
+    EXPECT_STREQ(catalogue.files[1].name, "NEXT");
+    EXPECT_EQ(catalogue.files[1].category, "also fine");
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(Load, NulBytesEndNamesAndTexts) {
     Bytes b;
     b.header(1, 2, 1).disk("ONE", 0, 0, 1, 1, 0, 'N').subdir(0, "Root");
