@@ -1,4 +1,5 @@
 // GET_LIST: editing a list of file specifications line by line or in the full-screen grid.
+#include <algorithm>
 #include <new>
 #include <optional>
 
@@ -88,24 +89,30 @@ bool store_entry(ListEdit& s, const std::string& field) {
     return true;
 }
 
+// The last column holding an entry in this row. A list longer than the grid (from a
+// configuration file) stops at the grid's last column.
+int last_column_in_row(const ListEdit& s, int row) {
+    return std::min(kListColumns - 1, (s.n - row - 1) / kListRows);
+}
+
 // Where a cursor key moves the grid cursor, with the wrap rules.
 void move_cursor(ListEdit& s, KeyCode key) {
     const int old_column = s.column, old_row = s.row;
     switch (key) {
         case key_home: s.column = 0; s.row = 0; break;
-        case key_end: s.go_to(s.n); break;
+        case key_end: s.go_to(std::min(s.n, kListPositions - 1)); break;
         case key_up: --s.row; break;
         case key_down: ++s.row; break;
         case key_left: --s.column; break;
         case key_right: ++s.column; break;
         case key_ctrl_left: s.column = 0; break;
-        case key_ctrl_right: s.column = (s.n - s.row - 1) / kListRows; break;
+        case key_ctrl_right: s.column = last_column_in_row(s, s.row); break;
         case key_enter: s.go_to(old_column * kListRows + old_row + 1); break;
         default: break;
     }
-    if (s.column < 0) s.column = (s.n - s.row - 1) / kListRows;  // last column used in this row
     if (s.row < 0) s.row = kListRows - 1;
     if (s.row >= kListRows) s.row = 0;
+    if (s.column < 0) s.column = last_column_in_row(s, s.row);
     if (s.column >= kListColumns) s.column = 0;
     if (s.column * kListRows + s.row > s.n) {
         switch (key) {

@@ -101,7 +101,6 @@ TEST_F(ListEditorTest, GridShowsEntriesInColumnsWithHelp) {
     for (int i = 0; i < 23; ++i) append_list(list, "N" + std::to_string(i), "X");
     find_list(2, list.get())->name.clear();  // a deleted entry
     find_list(2, list.get())->extension.clear();
-    queue_keys("<dump>");
     redraw_list(list.get());
     EXPECT_EQ(screen_line(0), "N0.X           N20.X");
     EXPECT_EQ(screen_line(2), ".              N22.X");
@@ -109,6 +108,31 @@ TEST_F(ListEditorTest, GridShowsEntriesInColumnsWithHelp) {
     EXPECT_EQ(screen_line(24), "^R - Redraw,  ^A - delete All, ^E - delete Entry, F10 - done");
     EXPECT_EQ(screen_attr(24, 5), screen.highlight_attr);  // the R of Redraw
     EXPECT_EQ(screen.cursor_offset, 0);
+}
+
+TEST_F(ListEditorTest, GridDrawsNoMoreThanItReaches) {
+    // A configuration file may hold a longer list; the entries past 100 are kept, not drawn.
+    FileSpecList list;
+    for (int i = 0; i < 130; ++i) append_list(list, "N" + std::to_string(i), "X");
+    redraw_list(list.get());
+    EXPECT_EQ(screen_line(0), "N0.X           N20.X          N40.X          N60.X          N80.X");
+    EXPECT_EQ(screen_line(20), "");
+    EXPECT_EQ(count_list(list.get()), 130);
+
+    // The cursor stays inside the grid: End goes to its last cell, Left to its last column.
+    const std::pair<const char*, int> cases[] = {
+        {"<End><End>", 99},
+        {"<Down><Left>", 81},
+        {"<Down><End><C-Right>", 81},
+        {"<End><End><End><Right>", 19},
+    };
+    for (const auto& [keys, index] : cases) {
+        SetUp();
+        queue_keys(std::string(keys) + "<C-End>Q<F10>");
+        Entries got = entries_of(GET_LIST(copy_list(list.get()), 1).get());
+        ASSERT_EQ(got.size(), 130u) << keys;
+        EXPECT_EQ(got[static_cast<std::size_t>(index)], "Q.") << keys;
+    }
 }
 
 struct MoveCase {
