@@ -52,8 +52,8 @@ DriveSetting& drive_in_use(const DiskaddRun& run) {
     return run.drive_index == 0 ? settings.index_drive1 : settings.index_drive2;
 }
 
-// Steps 15 and 16: counts, the bootable flag, and the disk is in.
-void complete_disk(DiskRecord& disk, const DiskaddRun& run) {
+// Step 15: counts and the bootable flag from the records made for the disk.
+void count_disk(DiskRecord& disk, const DiskaddRun& run) {
     const uint16_t records = static_cast<uint16_t>(catalogue.file_count - run.first_file);
     disk.subdirs = static_cast<uint16_t>(catalogue.subdir_count - run.first_subdir);
     if (run.mode == scan_dummy) {
@@ -65,7 +65,13 @@ void complete_disk(DiskRecord& disk, const DiskaddRun& run) {
         disk.files = static_cast<uint16_t>(records - (settings.make_id_entries ? count_id_entries(run.first_file) : 0));
         disk.bootable = bootable_flag(run.first_file);
     }
-    ++catalogue.disk_count;
+}
+
+// A disk that failed half-way is kept as "Sick Disk"; its figures describe what was read of it,
+// so the volume listing does not show a disk of no files beside records that say otherwise.
+void report_walk_error(int keep, DiskRecord& disk, const DiskaddRun& run) {
+    if (keep == 0) count_disk(disk, run);
+    report_disk_error(keep, disk);
 }
 
 // Steps 17 to 20, after the disk is counted in. Stop when the command must end.
@@ -116,7 +122,7 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
         if (settings.dummy_subdirs) {
             dkvifl(letter_root, scan_dummy, true);
             if (crit_code() != 0) {
-                report_disk_error(0, disk);
+                report_walk_error(0, disk, run);
                 return Next::stop;
             }
         }
@@ -132,7 +138,7 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
             return Next::stop;
         }
         if (crit_code() != 0) {
-            report_disk_error(keep, disk);
+            report_walk_error(keep, disk, run);
             return Next::stop;
         }
         if (found->names.empty()) {
@@ -155,7 +161,7 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
     }
     dkvifl(start, mode, false);
     if (crit_code() != 0) {
-        report_disk_error(keep, disk);
+        report_walk_error(keep, disk, run);
         return Next::stop;
     }
     crit_remove();
@@ -229,7 +235,8 @@ Next index_disk(DiskaddRun& run) {
     abort_requested = 0;
     if (walk_disk(run, disk, root, start) == Next::stop) return Next::stop;
 
-    complete_disk(disk, run);
+    count_disk(disk, run);
+    ++catalogue.disk_count;
     const uint16_t added = static_cast<uint16_t>(catalogue.file_count - run.first_file);
     if (after_disk(run, name) == Next::stop) return Next::stop;
     dos_changer_advance(drive);

@@ -239,6 +239,9 @@ TEST_F(DiskaddTest, ChangerRunStopsAtDamagedDiskKeepingItAsSick) {
     EXPECT_NE(find_record(1, "Root", "FIRST", "TXT"), nullptr);
     EXPECT_NE(find_record(1, "Root", "LAST", "TXT"), nullptr);
     EXPECT_TRUE(catalogue.unsaved_changes);
+    // Its figures describe the records kept: FIRST, LAST and the BAD directory.
+    EXPECT_EQ(catalogue.disks[1].files, 2);
+    EXPECT_EQ(catalogue.disks[1].subdirs, 1);
     EXPECT_NE(screen_text().find("error reading disk."), std::string::npos) << screen_text();
     // The run ended: the third disk was never asked for.
     EXPECT_EQ(find_disk("DISK03     ", 0), kNotFound);
@@ -251,6 +254,43 @@ TEST_F(DiskaddTest, ChangerIndexesEveryImageWithOneKeyEach) {
     EXPECT_STREQ(catalogue.disks[0].name, "DISK01     ");
     EXPECT_STREQ(catalogue.disks[1].name, kTestdisk);
     EXPECT_STREQ(catalogue.disks[2].name, "DISK03     ");
+}
+
+TEST_F(DiskaddTest, CommandComInsideAnArchiveIsNotBootable) {
+    mount_image('A', "archboot.img");
+    run_diskadd(0, " ");
+    ASSERT_EQ(catalogue.disk_count, 1);
+    const auto paths = record_paths(0);
+    const std::vector<std::string> expected = {"Root|.ID", "Root|BOOT.ZIP", "member of BOOT|COMMAND.COM"};
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(catalogue.disks[0].bootable, 'N');
+    EXPECT_EQ(catalogue.disks[0].files, 2);  // members count as files
+}
+
+TEST_F(DiskaddTest, AutoCategoryOnFilesAndDirectoryEntries) {
+    settings.auto_category_on = 1;
+    settings.auto_category = "floppies 1993";
+    mount_image('A', "testdisk.img");
+    run_diskadd(0, " ");
+    ASSERT_EQ(catalogue.disk_count, 1);
+    EXPECT_EQ(catalogue.files[0].category, "");  // the disk's own entry is left for the user
+    EXPECT_EQ(find_record(0, "Root", "README", "TXT")->category, "floppies 1993");
+    EXPECT_EQ(find_record(0, "\\UTIL", "", "ID")->category, "floppies 1993");
+    EXPECT_EQ(find_record(0, "\\UTIL\\ARC", "X", "A01")->category, "floppies 1993");
+}
+
+TEST_F(DiskaddTest, LowMemoryCutsEachDirectoryShortAndWarns) {
+    set_free_memory_source([]() -> uint32_t { return 1000; });
+    mount_image('A', "testdisk.img");
+    run_diskadd(0, " ");
+    ASSERT_EQ(catalogue.disk_count, 1);
+    // Only the first file of the root (README.TXT) is kept; OLD.BAK is skipped, the walk goes on.
+    EXPECT_NE(find_record(0, "Root", "README", "TXT"), nullptr);
+    EXPECT_EQ(find_record(0, "Root", "OLD", "BAK"), nullptr);
+    EXPECT_NE(find_record(0, "\\UTIL", "COMMAND", "COM"), nullptr);
+    const std::string text = screen_text();
+    EXPECT_NE(text.find("Almost out of memory, directory partially processed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Warning, only 1000 bytes of memory left"), std::string::npos) << text;
 }
 
 }  // namespace
