@@ -96,7 +96,10 @@ std::string present_frame(PresenterState& state, const VideoMemory& v, const Ter
                 out += attribute_sgr(attr, look.colours);
                 last_attr = attr;
             }
-            out += cp437_to_utf8(uint8_t(cell & 0xFF));
+            if (look.utf8)
+                out += cp437_to_utf8(uint8_t(cell & 0xFF));
+            else
+                out += cp437_to_ascii(uint8_t(cell & 0xFF));
             state.shown[index] = cell;
             at = c + 1;
         }
@@ -125,7 +128,7 @@ void present()
         terminal_query_size();
         terminal.presenter.shown.clear();
     }
-    TerminalLook look{terminal.rows, terminal.columns, terminal.colours};
+    TerminalLook look{terminal.rows, terminal.columns, terminal.colours, terminal.utf8};
     std::string frame = present_frame(terminal.presenter, video, look);
     video.dirty = false;
     if (!frame.empty())

@@ -28,6 +28,7 @@ struct TerminalLook {
     int rows = 25;
     int columns = 80;
     bool colours = true;
+    bool utf8 = true;  // else characters are drawn in their nearest ASCII form
 };
 
 // The bytes that bring the terminal from what state says it shows to what video holds; updates

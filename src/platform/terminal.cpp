@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <clocale>
 #include <cstring>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -42,6 +44,15 @@ bool colours_wanted()
     return term && *term && std::strcmp(term, "dumb") != 0;
 }
 
+bool utf8_locale()
+{
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    std::setlocale(LC_CTYPE, "C");  // everything else keeps working on CP437 bytes
+    return utf8;
+}
+
 void make_raw()
 {
     termios raw = terminal.saved;
@@ -67,6 +78,7 @@ bool terminal_open()
     if (tcgetattr(terminal.in_fd, &terminal.saved) != 0)
         return false;
     terminal.colours = colours_wanted();
+    terminal.utf8 = utf8_locale();
     terminal_query_size();
     make_raw();
     terminal.active = true;

@@ -18,6 +18,7 @@ struct TerminalState {
     int out_fd = 1;
     termios saved{};            // modes at open, put back on every way out
     bool colours = true;        // the terminal shows the 8 PC colours
+    bool utf8 = true;           // the locale's character set is UTF-8
     int rows = 25;              // its size in cells
     int columns = 80;
     unsigned char dos_console_info = 0xD3;  // device information of the DOS console (bit 5: raw)

@@ -42,6 +42,14 @@ constexpr char32_t glyphs[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Nearest ASCII forms, for a terminal that does not take UTF-8: box lines as - | +, shades and
+// blocks as #, accented letters without their accents.
+constexpr char ascii_forms[257] =
+    " ********oo*****><******^v><**^v !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~*"
+    "CueaaaaceeeiiiAAE??ooouuyOU?????aiounNao???11???###|++++++|+++++"
+    "++++-++++++++-+++++++++++++#####????????????????????????????n2? ";
+
 std::string encode_utf8(char32_t c)
 {
     std::string out;
@@ -72,6 +80,8 @@ const std::array<std::string, 256>& utf8_table()
 }  // namespace
 
 char32_t cp437_to_unicode(uint8_t byte) { return glyphs[byte]; }
+
+char cp437_to_ascii(uint8_t byte) { return ascii_forms[byte]; }
 
 const std::string& cp437_to_utf8(uint8_t byte) { return utf8_table()[byte]; }
 

@@ -121,5 +121,13 @@ TEST_F(DskvaultRun, ABadScriptIsReportedBeforeAnythingRuns)
     EXPECT_TRUE(result.screens.empty());
 }
 
+TEST_F(DskvaultRun, WithoutATerminalOrScriptItSaysWhy)
+{
+    test::HeadlessResult result = run("", {{"DKVKEYS", ""}});  // stdin is /dev/null
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.stderr_text.find("needs a terminal"), std::string::npos) << result.stderr_text;
+}
+
 }  // namespace
 }  // namespace dkv

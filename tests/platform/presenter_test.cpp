@@ -44,6 +44,16 @@ TEST_F(PresenterTest, Cp437BecomesUtf8)
     EXPECT_NE(frame.find("\u2554\u2550\u2557\u2502\u263A\u25A0"), std::string::npos);
 }
 
+TEST_F(PresenterTest, WithoutUtf8CharactersTakeTheirAsciiForms)
+{
+    look.utf8 = false;
+    put(0, 0, "\xC9\xCD\xBB\xB3\xB1\x82t\xE9");
+    std::string frame = present_frame(state, video, look);
+    EXPECT_NE(frame.find("+-+|#et?"), std::string::npos) << frame;
+    for (unsigned char c : frame)
+        EXPECT_LT(c, 0x80);
+}
+
 TEST_F(PresenterTest, AttributesBecomeSgr)
 {
     struct Case { uint8_t attr; bool colours; const char* sgr; };
