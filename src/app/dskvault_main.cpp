@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "catalog/startup.h"
+#include "indexing/hooks.h"
 #include "platform/terminal_session.h"
 #include "tui/menu.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     if (dkv::console_session_start(&dkv::on_ctrl_break) != 0) return 1;
     dkv::install_startup_hooks();
     dkv::install_commands();
+    dkv::install_indexing_hooks();
     dkv::menu_state.after_command = &dkv::after_command;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (dkv::startup_sequence(args) != 0) return 1;

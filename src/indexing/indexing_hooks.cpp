@@ -24,7 +24,12 @@ void call_wait_for_menu_key() {
         indexing_hooks.wait_for_menu_key();
         return;
     }
-    show_message("Hit any key to return to menu...", msg_quiet);
+    // The arrow keys are how users scroll back through a listing, so they do not end the pause.
+    show_message("Hit any key to return to menu...", msg_here | msg_quiet | msg_no_wait);
+    KeyCode key;
+    do {
+        key = get_key();
+    } while (key == key_up || key == key_down || key == key_left || key == key_right);
 }
 
 void count_display_line() {
