@@ -92,7 +92,7 @@ namespace {
 
 // Settings to built-in defaults, the size defaults by free memory, then the configuration file.
 void load_settings() {
-    catalogue_hooks.reset_settings();
+    reset_settings();
     defaults_for_memory(free_memory());
     if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
 }

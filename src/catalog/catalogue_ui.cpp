@@ -44,7 +44,6 @@ void reset_catalogue_hooks() {
         std::exit(status);
     };
     h.read_config = [] { return read_config(); };
-    h.reset_settings = [] { reset_settings(); };
     h.size_limits_menu = [] {};
     h.check_duplicate_volumes = nullptr;
 }

@@ -41,9 +41,7 @@ struct CatalogueHooks {
     std::function<void(int status)> quit;
     // Reads the current configuration file into the settings; nonzero when that failed.
     std::function<int()> read_config;
-    // Sets every setting to its built-in default.
-    std::function<void()> reset_settings;
-    // Runs the "Database size limits" menu once (start-up after a failed allocation).
+    // The "Database size limits" menu; the catalogue itself does not run it (start-up does).
     std::function<void()> size_limits_menu;
     // After a merge: the volume listing's duplicate-name check. Unset: skipped.
     std::function<void()> check_duplicate_volumes;

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         reset_catalogue();
         reset_catalogue_hooks();
-        catalogue_hooks.reset_settings();
+        reset_settings();
         CatalogueHooks& h = catalogue_hooks;
         h.show = [this](const std::string& text, bool wait) { shown.push_back({text, wait}); };
         h.print = [this](const std::string& text) { printed += text; };
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         reset_catalogue();
         reset_catalogue_hooks();
-        catalogue_hooks.reset_settings();
+        reset_settings();
     }
 
     // Tables of the given maxima, empty with "Root".

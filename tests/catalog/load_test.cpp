@@ -221,6 +221,42 @@ TEST_F(Load, TruncatedFilesRollBack) {
     }
 }
 
+TEST_F(Load, RunningOutOfMemoryRollsBack) {
+    Bytes b = small_file();
+    b.record("PACK", "ZIP", 0, 0, "archive comment", "archives")
+        .record("INNER", "TXT", 0x8000, 0, "", "member category")
+        .record("NOTES", "DOC", 0, 1, "notes");
+    for (bool merge : {false, true}) {
+        reset_catalogue();
+        allocate(100, 20, 10);
+        add_disk("KEPT");
+        add_file("KEEP", "ME", 0, 0, false, "comment");
+        shown.clear();
+        // Memory runs out while the first file record's comment is read.
+        std::size_t pos = 0;
+        const std::string& bytes = b.data;
+        LineReader in(
+            [&pos, &bytes](char* out, std::size_t n) -> long {
+                if (pos >= 95) throw std::bad_alloc();
+                std::size_t take = std::min(n, bytes.size() - pos);
+                std::memcpy(out, bytes.data() + pos, take);
+                pos += take;
+                return static_cast<long>(take);
+            },
+            5);
+        catalogue.merging = merge;
+        EXPECT_EQ(load_catalogue(in, "C:\\TEST.DIR").status, LoadResult::failed);
+        catalogue.merging = false;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Out of memory in routine getdkv, quit and restart recommended");
+        EXPECT_EQ(catalogue.disk_count, merge ? 1 : 0);
+        EXPECT_EQ(catalogue.file_count, merge ? 1 : 0);
+        EXPECT_EQ(catalogue.subdir_count, 1);
+        EXPECT_EQ(catalogue.subdirs[0].name, "Root");
+        EXPECT_TRUE(catalogue.files[1].comment.empty());
+    }
+}
+
 TEST_F(Load, ArchiveMembersAreRepaired) {
     Bytes b;
     b.header(3, 1, 7)
