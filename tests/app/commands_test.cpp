@@ -8,6 +8,7 @@
 #include "tui/console_testing.h"
 #include "tui/menu.h"
 #include "tui/menu_tables.h"
+#include "tui/screen.h"
 
 namespace dkv {
 namespace {
@@ -47,6 +48,23 @@ TEST_F(CommandsTest, MenuItemsReachTheTableThroughTheHook) {
   queue_keys("<Esc>");  // Esc runs "Return to primary configuration menu": command 29
   menu_do(format_menu, 0);
   EXPECT_EQ(settings.date_order, DateOrder::year_month_day);
+}
+
+int16_t display_when_dispatched = -2;
+
+int dispatch_watching_display(uint16_t command, const uint16_t* argument) {
+  display_when_dispatched = screen.display_type;
+  return dispatch_command(command, argument);
+}
+
+TEST_F(CommandsTest, ScreenWritingMethodChangesOnlyWhenTheVideoMenuIsLeft) {
+  menu_state.dispatch = dispatch_watching_display;
+  ASSERT_EQ(screen.display_type, display_vga);
+  queue_keys("SSS<Esc>");  // VGA -> DOS -> MDA -> CGA, the hot key staying on the item
+  menu_do(video_menu, 0);
+  EXPECT_EQ(display_when_dispatched, display_vga);  // still the old method while in the menu
+  EXPECT_EQ(screen.display_type, display_cga);
+  EXPECT_EQ(settings.screen_method, display_cga);
 }
 
 }  // namespace
