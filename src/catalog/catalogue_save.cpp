@@ -45,7 +45,7 @@ bool same_dos_name(const std::string& a, const std::string& b) {
 int write_to(const std::string& name, const std::string& shown_name) {
     DosFile file;
     if (dos_create(name, 0, file.handle) != DOS_OK) {
-        cat_show(format_text("Unable to open file %s for output", name.c_str()));
+        cat_show(format_text("Unable to open file %s for output", shown_name.c_str()));
         return 1;
     }
     file.open = true;
@@ -75,9 +75,14 @@ int replace_without_backup(const std::string& name) {
         if (result < 0) cat_show("The previous database was left unchanged");
         return result;
     }
-    if (dos_delete(name) != DOS_OK || dos_rename(temporary, name) != DOS_OK) {
-        cat_show(format_text("Unable to rename %s as %s, new file not saved", temporary.c_str(),
-                             name.c_str()));
+    if (dos_delete(name) != DOS_OK) {
+        dos_delete(temporary);
+        cat_show(format_text("Unable to erase %s, new file not saved", name.c_str()));
+        return -1;
+    }
+    if (dos_rename(temporary, name) != DOS_OK) {
+        cat_show(format_text("Unable to rename %s as %s, the database is saved in %s",
+                             temporary.c_str(), name.c_str(), temporary.c_str()));
         return -1;
     }
     return 0;

@@ -145,7 +145,20 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
         ASSERT_EQ(shown.size(), 1u) << c.name;
         EXPECT_EQ(shown[0].text, c.message);
     }
+    // Without backups, confirmed: the new file cannot be written beside the old one.
+    settings.create_bak = 0;
+    shown.clear();
+    answers = {true};
+    catalogue.file_name = "A:\\DSKVAULT.DIR";
+    save_catalogue();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Unable to open file A:\\DSKVAULT.DIR for output");
     EXPECT_TRUE(catalogue.unsaved_changes);
+    catalogue.name_given = true;
+    answers = {false, true};  // no merge; drop the unsaved catalogue
+    getdkv(0);                // the floppy's catalogue is still whole
+    EXPECT_EQ(catalogue.disk_count, 1);
+    EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
 }
 
 TEST_F(SaveGet, LoadsAFileFromAFloppyImage) {
