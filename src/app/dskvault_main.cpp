@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     if (dkv::console_session_start(&dkv::on_ctrl_break) != 0) return 1;
     dkv::install_startup_hooks();
+    dkv::install_indexing_hooks();
     dkv::install_commands();
     dkv::install_indexing_hooks();
     dkv::menu_state.after_command = &dkv::after_command;

@@ -1,5 +1,6 @@
 // Wires the catalogue's calls that reach beyond the console: the file-name prompts, the
-// configuration file, the drive check, the size-limits menu and the way the program ends.
+// configuration file, the size-limits menu and the way the program ends (the drive check comes
+// from the indexing layer's hooks).
 // Messages, questions and plain output keep the catalogue's own console defaults.
 #include <string>
 
@@ -22,7 +23,6 @@ void install_startup_hooks() {
     h.ask_config_name = [] { return ask_config_name(); };
     h.config_file_name = [] { return config_state.file_name; };
     h.read_config = [] { return read_config(); };
-    h.drive_ready = [](const std::string& path) { return run_drive_check(path) == 0; };
     h.quit = [](int status) { end_program(status); };
     h.size_limits_menu = [] { menu_do(size_limits_menu, 0); };
 }

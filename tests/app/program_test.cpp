@@ -63,10 +63,11 @@ ProgramRun run_dskvault(const std::filesystem::path& drive_c, const std::string&
     return out;
 }
 
-// A configuration file whose only change from the defaults is "Maximum number of Files".
-std::string config_with_max_files(uint16_t max_files) {
+// A configuration file whose only changes from the defaults are the size limits given.
+std::string config_with_max_files(uint16_t max_files, uint16_t max_subdirs = 600) {
     Settings s;
     s.max_files = max_files;
+    s.max_subdirs = max_subdirs;
     ConfigExtras extras;
     ColourSet colours = default_colours();
     for (int i = 0; i < 5; ++i) {
@@ -94,6 +95,7 @@ TEST_F(ProgramTest, StartWithoutFilesGivesAnEmptyCatalogue) {
     EXPECT_TRUE(shows(run.screens[0], "DSKVAULT disk indexing program version 5.23 - July 15, 1992"));
     EXPECT_TRUE(shows(run.screens[0], "Configuration file C:\\DSKVAULT.CNF not found."))
         << run.screens[0];
+    EXPECT_FALSE(shows(run.screens[0], "If you see garbage characters"));
     EXPECT_TRUE(shows(run.screens[1], "database file name")) << run.screens[1];
     EXPECT_TRUE(shows(run.screens[2], "Dskvault Main Menu"));
     EXPECT_TRUE(shows(run.screens[2], "No database loaded"));
@@ -101,6 +103,18 @@ TEST_F(ProgramTest, StartWithoutFilesGivesAnEmptyCatalogue) {
     EXPECT_TRUE(shows(run.screens[3], "         1  subdirectories (600 max)"));
     EXPECT_TRUE(shows(run.screens[3], "         0  disks          (300 max)"));
     EXPECT_TRUE(shows(run.screens[3], "Current database name: C:\\DSKVAULT.DIR"));
+}
+
+TEST_F(ProgramTest, DosDisplayTypeWarnsAboutGarbageUnderTheBanner) {
+    RunOptions options;
+    options.env = {{"DKVDISP", "DOS"}};
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><Esc><C-q>", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "Standard version for most MS/PC-DOS machines\n"
+                                      "If you see garbage characters below, see the overview "
+                                      "section of the manual.\n\n"))
+        << run.screens[0];
 }
 
 TEST_F(ProgramTest, StarAndNameLoadWithoutAsking) {
@@ -204,6 +218,26 @@ TEST_F(ProgramTest, QuitWithNothingUnsavedAsksWithDefaultYes) {
     ASSERT_GE(run.screens.size(), 1u);
     EXPECT_TRUE(shows(run.screens[0], "Return to DOS? Y")) << run.screens[0];
     EXPECT_FALSE(shows(run.screens[0], "has not been saved"));
+}
+
+// 16384 subdirectories need more than one 64 KB block: the tables cannot be allocated.
+TEST_F(ProgramTest, TablesThatCannotBeAllocatedOfferToQuitOrTheSizeLimitsMenu) {
+    put("DSKVAULT.CNF", config_with_max_files(3000, 16384));
+    ProgramRun quits = run_dskvault(drive_c.path(), "<dump>y");
+    EXPECT_EQ(quits.status, 1) << quits.all_text();
+    ASSERT_GE(quits.screens.size(), 1u);
+    EXPECT_TRUE(shows(quits.screens[0], "Not enough memory.  Do you want to give up and return to DOS? N"))
+        << quits.screens[0];
+
+    // N: the size-limits menu once, where a smaller limit is set; its way out allocates the tables
+    // and the main menu follows, with no catalogue offered.
+    ProgramRun stays = run_dskvault(drive_c.path(), "n<dump>s500<Enter><Esc><dump>d<dump><C-q>");
+    ASSERT_EQ(stays.status, 0) << stays.all_text();
+    ASSERT_GE(stays.screens.size(), 3u);
+    EXPECT_TRUE(shows(stays.screens[0], "Database size limits")) << stays.screens[0];
+    EXPECT_TRUE(shows(stays.screens[1], "Dskvault Main Menu")) << stays.screens[1];
+    EXPECT_FALSE(shows(stays.all_text(), "database file name"));
+    EXPECT_TRUE(shows(stays.screens[2], "         1  subdirectories (500 max)")) << stays.screens[2];
 }
 
 TEST_F(ProgramTest, ClockBefore1992AnsweredNoEndsBeforeAnyFileIsRead) {

@@ -1,10 +1,12 @@
 // dskvault in a real terminal (tmux): started as the README says, into the configuration menus
-// and back, quit, and the terminal is left as it was.
+// and back, quit, and the terminal is left as it was; Ctrl-Break (SIGINT) during a long listing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -99,6 +101,60 @@ TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
     std::string before = test::read_file(folder / "modes.before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(test::read_file(folder / "modes.after"), before);
+}
+
+TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    test::TempDir floppy;  // drive A: more files than a screen holds
+    for (int i = 1; i <= 80; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d.TXT", i);
+        ASSERT_TRUE(test::write_file(floppy / name, "x"));
+    }
+    std::string program = test::bin_path("dskvault").string();
+    std::string script = "export TERM=xterm-256color DKVDRIVES=" + shell_quoted("A=" + floppy.path().string()) +
+                         "; sh -c 'echo $$ > pid; exec \"$0\"' " + shell_quoted(program) +
+                         "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("Configuration unchanged")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+
+    // "^D - list directory" of all of drive A: stops at the first "--More--".
+    tmux.keys("C-d");
+    ASSERT_TRUE(tmux.wait_for("Hit return for all files on disk A")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for("--More--")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find(".TXT"), std::string::npos) << tmux.screen();
+    int pid = std::atoi(test::read_file(folder / "pid").c_str());  // the program's (exec'd) pid
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.wait_for("Hit any key to return to menu...")) << tmux.screen();
+    std::string stopped = tmux.screen();
+    EXPECT_EQ(stopped.find("F050.TXT"), std::string::npos) << stopped;
+    EXPECT_EQ(stopped.find("AFTER-RUN"), std::string::npos) << stopped;
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+
+    // The next command runs normally: the flag was cleared on the way back to the menu.
+    tmux.keys("C-d");
+    ASSERT_TRUE(tmux.wait_for("Hit return for all files on disk A")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for("--More--")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find(".TXT"), std::string::npos) << tmux.screen();
+    tmux.keys("C-c");  // Ctrl-C at the pause stops the listing too
+    ASSERT_TRUE(tmux.wait_for("Hit any key to return to menu...")) << tmux.screen();
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("C-q");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
 }
 
 }  // namespace
