@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     dkv::install_startup_hooks();
     dkv::install_indexing_hooks();
     dkv::install_commands();
-    dkv::install_indexing_hooks();
     dkv::menu_state.after_command = &dkv::after_command;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (dkv::startup_sequence(args) != 0) return 1;
