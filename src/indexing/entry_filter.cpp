@@ -21,9 +21,7 @@ uint8_t dos_search_attribute(const EntryFilter& filter) {
 EntryUse classify_entry(const EntryFilter& filter, std::string_view name, uint8_t attribute) {
     if (name == ".") return EntryUse::skip;
     // The selection window lists ".." to go up; everywhere else dot names are not files.
-    if (!name.empty() && name[0] == '.' && !(filter.mode == scan_names && name == "..")) {
-        return EntryUse::skip;
-    }
+    if (filter.mode != scan_names && !name.empty() && name[0] == '.') return EntryUse::skip;
     const uint8_t base = base_attributes(filter);
     const uint8_t accepted = static_cast<uint8_t>(filter.search_attribute) | base;
     if ((attribute | base) != accepted) return EntryUse::skip;

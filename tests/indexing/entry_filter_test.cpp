@@ -48,6 +48,7 @@ TEST(EntryFilter, AttributesModesAndOptions) {
         // The selection window lists files by name; a name beginning with '.' is never a file.
         {search_files, scan_names, false, false, "A.TXT", kPlain, kName},
         {search_files, scan_index, false, false, ".PROFILE", kPlain, kSkip},
+        {search_files, scan_names, false, false, ".PROFILE", kPlain, kName},
     };
     for (const auto& c : cases) {
         EntryFilter f{c.search, c.mode, c.hidden_on, c.backed_up_on};
