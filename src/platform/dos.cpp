@@ -52,6 +52,7 @@ void dos_disk_reset() {
     ensure_drives();
     for (Drive& d : drive_table.drives) {
         if (d.kind == DriveKind::none) continue;
+        d.host_dirs.clear();
         d.volume.reset();  // open files keep their own reference to the medium they were opened on
         if (d.kind == DriveKind::changer) continue;
         // A folder may have been mounted or an image put in its place since we looked.

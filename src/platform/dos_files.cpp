@@ -103,6 +103,7 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     } else {
         return rc;
     }
+    dir.drive->host_dirs.clear();
     auto file = std::make_unique<OpenFile>();
     file->mode = DOS_OPEN_READ_WRITE;
     mode_t perms = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
@@ -218,6 +219,7 @@ int dos_rename(const std::string& from, const std::string& to) {
     int rc = find_entry(to_dir, stored, existing);
     if (rc == 0) return DOS_ACCESS_DENIED;  // DOS never replaces a file by renaming
     if (rc != DOS_FILE_NOT_FOUND) return rc;
+    from_dir.drive->host_dirs.clear();
     DirEntry target;
     target.host_name = stored;
     if (::renameat2(AT_FDCWD, host_path_of(from_dir, e).c_str(), AT_FDCWD, host_path_of(to_dir, target).c_str(),
@@ -234,6 +236,7 @@ int dos_delete(const std::string& path) {
     if (int rc = find_entry(dir, name, e)) return rc;
     if (e.attribute & (DOS_ATTR_DIRECTORY | DOS_ATTR_READ_ONLY)) return DOS_ACCESS_DENIED;
     if (dir.drive->kind != DriveKind::folder) return write_protected();
+    dir.drive->host_dirs.clear();
     if (::unlink(host_path_of(dir, e).c_str()) != 0) return host_error(errno);
     return 0;
 }

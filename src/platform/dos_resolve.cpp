@@ -60,9 +60,22 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
     } else if (int rc = ensure_medium(*drive)) {
         return rc;
     }
+    std::string key;
     for (size_t i = 0; i < count; ++i) {
         const std::string& name = path.components[i];
         if (has_wildcards(name)) return DOS_PATH_NOT_FOUND;
+        if (drive->kind == DriveKind::folder) {
+            key += (i ? "\\" : "") + name;
+            auto cached = drive->host_dirs.find(key);
+            if (cached != drive->host_dirs.end()) {
+                if (is_folder(cached->second)) {
+                    out.host_dir = cached->second;
+                    out.components.push_back(name_from_fcb(fcb_form(name)));
+                    continue;
+                }
+                drive->host_dirs.clear();  // changed behind our back: resolve again
+            }
+        }
         DirEntry e;
         int rc = find_entry(out, name, e);
         if (rc == DOS_FILE_NOT_FOUND) return DOS_PATH_NOT_FOUND;
@@ -70,6 +83,7 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
         if (!(e.attribute & DOS_ATTR_DIRECTORY)) return DOS_PATH_NOT_FOUND;
         if (drive->kind == DriveKind::folder) {
             out.host_dir = host_path_of(out, e);
+            drive->host_dirs[key] = out.host_dir;
         } else {
             // A subdirectory entry pointing at cluster 0 would read the root again: damage.
             if (e.first_cluster == 0) {
@@ -86,26 +100,14 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
 int list_dir(const DirLocation& dir, bool details, const std::string* pattern11, std::vector<DirEntry>& out) {
     out.clear();
     if (dir.drive->kind != DriveKind::folder) return fat_read_dir(*dir.drive->volume, dir.cluster, out);
-    std::vector<DirEntry> entries;
-    if (host_list_dir(dir.host_dir, details && !pattern11, entries)) return folder_not_ready();
     if (!dir.components.empty()) add_dot_entries(dir, details, out);
-    if (details && pattern11) {
-        // Examine only the entries the search can return.
-        for (DirEntry& e : entries) {
-            if (!fcb_match(*pattern11, e.fcb)) continue;
-            std::string path = host_path_of(dir, e);
-            struct stat st {};
-            if (stat(path.c_str(), &st) != 0) continue;
-            bool is_dir = S_ISDIR(st.st_mode);
-            if (!is_dir && !S_ISREG(st.st_mode)) continue;
-            e.attribute = host_attribute(path, e.host_name, st.st_mode, is_dir);
-            e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
-            dos_date_time_from_host(st.st_mtime, e.date, e.time);
-            out.push_back(std::move(e));
-        }
-        return 0;
+    std::vector<DirEntry> entries;
+    if (host_list_dir(dir.host_dir, details, pattern11, entries)) return folder_not_ready();
+    if (out.empty()) {
+        out = std::move(entries);
+    } else {
+        for (DirEntry& e : entries) out.push_back(std::move(e));
     }
-    for (DirEntry& e : entries) out.push_back(std::move(e));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fat_volume.h"
@@ -33,6 +34,10 @@ struct Drive {
     size_t changer_index = 0;           // changer: the image in the drive (== size: empty)
     std::string current_dir;            // "" or "DIR\SUB"
     std::shared_ptr<FatVolume> volume;  // image or changer: the open medium, if any
+    // Folder: DOS directory paths ("UTIL\ARC") already resolved to host folders, so a walk does
+    // not list every parent again for each directory. Cleared by a disk reset and by any change
+    // we make to the drive (a new name can take over an alias).
+    std::unordered_map<std::string, std::string> host_dirs;
 };
 
 // An open file: a host file descriptor, or a file of an image read through its cluster chain.

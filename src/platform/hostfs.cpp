@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,28 +29,30 @@ struct RawEntry {
     unsigned char type;
 };
 
+// Closes the folder on every way out.
+struct DirCloser {
+    DIR* dir;
+    ~DirCloser() {
+        if (dir) closedir(dir);
+    }
+};
+
 // Reads the folder's names, leaving out "." and ".." and special files.
-int read_names(const std::string& host_dir, std::vector<RawEntry>& out) {
+void read_names(DIR* dir, std::vector<RawEntry>& out) {
     out.clear();
-    DIR* dir = opendir(host_dir.c_str());
-    if (!dir) return 1;
     while (dirent* d = readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         unsigned char t = d->d_type;
         if (t == DT_FIFO || t == DT_SOCK || t == DT_CHR || t == DT_BLK) continue;
         out.push_back({d->d_name, t});
     }
-    closedir(dir);
     std::sort(out.begin(), out.end(), [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
-    return 0;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
     if (!dir.empty() && dir.back() == '/') return dir + name;
     return dir + "/" + name;
 }
-
-void fill_times(DirEntry& e, const struct stat& st) { dos_date_time_from_host(st.st_mtime, e.date, e.time); }
 
 }  // namespace
 
@@ -67,12 +71,35 @@ int parse_dosattrib(const std::string& value) {
     return attr & 0xFF;
 }
 
-uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
+namespace {
+
+// Reads user.DOSATTRIB of an entry relative to its open folder. getxattrat (Linux 6.13) saves the
+// walk of the whole path that getxattr makes for every file, which costs more than the stat; older
+// kernels answer ENOSYS and we use the path.
+ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& host_path, char* value, size_t size) {
+#if defined(__linux__)
+    constexpr long kGetxattrat = 464;
+    struct {
+        uint64_t value;
+        uint32_t size;
+        uint32_t flags;
+    } args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
+    if (dir_fd >= 0) {
+        long n = syscall(kGetxattrat, dir_fd, name.c_str(), 0, "user.DOSATTRIB", &args, sizeof args);
+        if (n >= 0 || errno != ENOSYS) return n;
+    }
+#endif
+    (void)dir_fd;
+    (void)name;
+    return getxattr(host_path.c_str(), "user.DOSATTRIB", value, size);
+}
+
+uint8_t attribute_of(int dir_fd, const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
     uint8_t attr = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
     if (!(mode & S_IWUSR)) attr |= DOS_ATTR_READ_ONLY;
     if (!name.empty() && name[0] == '.') attr |= DOS_ATTR_HIDDEN;
     char value[256];
-    ssize_t n = getxattr(host_path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    ssize_t n = read_dosattrib(dir_fd, name, host_path, value, sizeof value - 1);
     if (n > 0) {
         int dos = parse_dosattrib(std::string(value, static_cast<size_t>(n)));
         if (dos >= 0) {
@@ -84,38 +111,50 @@ uint8_t host_attribute(const std::string& host_path, const std::string& name, un
     return attr;
 }
 
-int host_list_dir(const std::string& host_dir, bool with_details, std::vector<DirEntry>& out) {
+}  // namespace
+
+uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
+    return attribute_of(-1, host_path, name, mode, is_dir);
+}
+
+int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
+                  std::vector<DirEntry>& out) {
     out.clear();
+    DirCloser dir{opendir(host_dir.c_str())};
+    if (!dir.dir) return 1;
     std::vector<RawEntry> raw;
-    if (read_names(host_dir, raw)) return 1;
+    read_names(dir.dir, raw);
     std::vector<std::string> names;
     names.reserve(raw.size());
     for (const RawEntry& r : raw) names.push_back(r.name);
+    // Aliases come from the names alone, so a listing with and without details agree.
     std::vector<std::string> short_names = assign_short_names(names);
+    int fd = dirfd(dir.dir);
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         DirEntry e;
-        e.host_name = raw[i].name;
-        e.name = short_names[i];
+        e.name = std::move(short_names[i]);
         e.fcb = fcb_form(e.name);
         unsigned char t = raw[i].type;
-        if (!with_details && (t == DT_DIR || t == DT_REG)) {
+        bool examine = with_details && (!pattern11 || fcb_match(*pattern11, e.fcb));
+        if (!examine && (t == DT_DIR || t == DT_REG)) {
             e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+            e.host_name = std::move(raw[i].name);
             out.push_back(std::move(e));
             continue;
         }
-        std::string path = join(host_dir, raw[i].name);
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0) continue;  // dangling link or vanished entry
+        if (fstatat(fd, raw[i].name.c_str(), &st, 0) != 0) continue;  // dangling link or vanished entry
         bool is_dir = S_ISDIR(st.st_mode);
         if (!is_dir && !S_ISREG(st.st_mode)) continue;
-        if (with_details) {
-            e.attribute = host_attribute(path, raw[i].name, st.st_mode, is_dir);
+        if (examine) {
+            e.attribute = attribute_of(fd, join(host_dir, raw[i].name), raw[i].name, st.st_mode, is_dir);
             e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
-            fill_times(e, st);
+            dos_date_time_from_host(st.st_mtime, e.date, e.time);
         } else {
             e.attribute = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
         }
+        e.host_name = std::move(raw[i].name);
         out.push_back(std::move(e));
     }
     return 0;

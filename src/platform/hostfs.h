@@ -11,12 +11,14 @@ namespace dkv {
 struct DirEntry;
 struct DiskFreeSpace;
 
-// The entries of a host folder in DOS order, sorted by host name. With `with_details` off only
-// names, short names and the directory bit are filled (enough to resolve paths). Special files
-// (FIFOs, sockets, devices) are never shown, so nothing can block on them; entries that cannot be
-// examined (dangling links) are left out of the detailed listing. Returns 0, or 1 when the folder
-// cannot be read.
-int host_list_dir(const std::string& host_dir, bool with_details, std::vector<DirEntry>& out);
+// The entries of a host folder in DOS order, sorted by host name. Entries whose short name
+// matches `pattern11` (all when it is null) are examined: attribute, size, time; with
+// `with_details` off nothing is examined and only names, short names and the directory bit are
+// filled (enough to resolve paths). Special files (FIFOs, sockets, devices) are never shown, so
+// nothing can block on them; examined entries that turn out unusable (dangling links) are left
+// out. Returns 0, or 1 when the folder cannot be read.
+int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
+                  std::vector<DirEntry>& out);
 
 // The DOS attribute of a host file from its mode, name and user.DOSATTRIB.
 uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir);
