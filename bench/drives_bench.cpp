@@ -76,6 +76,18 @@ size_t walk(const std::string& dir) {
     return files;
 }
 
+// As the indexer walks: one search for the files of a directory, one for its subdirectories.
+size_t walk_twice(const std::string& dir) {
+    size_t files = 0;
+    dkv::FindBuffer b;
+    for (int rc = dkv::dos_find_first(dir + "*.*", 0, b); rc == 0; rc = dkv::dos_find_next(b)) ++files;
+    std::vector<std::string> subdirs;
+    for (int rc = dkv::dos_find_first(dir + "*.*", 0x10, b); rc == 0; rc = dkv::dos_find_next(b))
+        if ((b.attribute & dkv::DOS_ATTR_DIRECTORY) && b.name != "." && b.name != "..") subdirs.push_back(dir + b.name + "\\");
+    for (const std::string& s : subdirs) files += walk_twice(s);
+    return files;
+}
+
 double seconds_of_find(const fs::path& tree) {
     std::string command = "find '" + tree.string() + "' -printf '%s %T@ %p\\n' > /dev/null";
     auto start = std::chrono::steady_clock::now();
@@ -86,11 +98,12 @@ double seconds_of_find(const fs::path& tree) {
 void BM_HostTreeWalk(benchmark::State& state) {
     Trees& t = trees();
     dkv::drives_configure("D=" + t.host_tree.string(), t.root.string());
+    bool twice = state.range(0) != 0;
     size_t files = 0;
     double ours = 0, find = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        files = walk("D:\\");
+        files = twice ? walk_twice("D:\\") : walk("D:\\");
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         find += seconds_of_find(t.host_tree);
@@ -101,7 +114,7 @@ void BM_HostTreeWalk(benchmark::State& state) {
     state.counters["find_s"] = find / static_cast<double>(state.iterations());
     state.counters["ratio_to_find"] = find > 0 ? ours / find : 0;
 }
-BENCHMARK(BM_HostTreeWalk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_HostTreeWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_FullFloppyWalk(benchmark::State& state) {
     Trees& t = trees();

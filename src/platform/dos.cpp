@@ -50,9 +50,9 @@ uint32_t disk_free_bytes(const DiskFreeSpace& s) {
 
 void dos_disk_reset() {
     ensure_drives();
+    forget_listings();
     for (Drive& d : drive_table.drives) {
         if (d.kind == DriveKind::none) continue;
-        d.host_dirs.clear();
         d.volume.reset();  // open files keep their own reference to the medium they were opened on
         if (d.kind == DriveKind::changer) continue;
         // A folder may have been mounted or an image put in its place since we looked.

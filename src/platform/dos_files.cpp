@@ -103,7 +103,7 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     } else {
         return rc;
     }
-    dir.drive->host_dirs.clear();
+    forget_listings();
     auto file = std::make_unique<OpenFile>();
     file->mode = DOS_OPEN_READ_WRITE;
     mode_t perms = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
@@ -143,6 +143,7 @@ int dos_write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& don
     if (!f) return DOS_INVALID_HANDLE;
     if (f->mode == DOS_OPEN_READ) return DOS_ACCESS_DENIED;
     if (f->volume) return write_protected();
+    forget_listings();  // sizes and times change
     const auto* in = static_cast<const char*>(buffer);
     if (count == 0) {
         // DOS truncates (or extends) the file at the pointer on a write of 0 bytes.
@@ -219,7 +220,7 @@ int dos_rename(const std::string& from, const std::string& to) {
     int rc = find_entry(to_dir, stored, existing);
     if (rc == 0) return DOS_ACCESS_DENIED;  // DOS never replaces a file by renaming
     if (rc != DOS_FILE_NOT_FOUND) return rc;
-    from_dir.drive->host_dirs.clear();
+    forget_listings();
     DirEntry target;
     target.host_name = stored;
     if (::renameat2(AT_FDCWD, host_path_of(from_dir, e).c_str(), AT_FDCWD, host_path_of(to_dir, target).c_str(),
@@ -236,7 +237,7 @@ int dos_delete(const std::string& path) {
     if (int rc = find_entry(dir, name, e)) return rc;
     if (e.attribute & (DOS_ATTR_DIRECTORY | DOS_ATTR_READ_ONLY)) return DOS_ACCESS_DENIED;
     if (dir.drive->kind != DriveKind::folder) return write_protected();
-    dir.drive->host_dirs.clear();
+    forget_listings();
     if (::unlink(host_path_of(dir, e).c_str()) != 0) return host_error(errno);
     return 0;
 }

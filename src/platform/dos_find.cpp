@@ -1,6 +1,8 @@
 // Find first / find next by pattern and attribute set.
 #include "platform/dos.h"
 
+#include <sys/stat.h>
+
 #include "platform/dos_resolve.h"
 #include "platform/fat_volume.h"
 
@@ -35,6 +37,27 @@ void fill(FindBuffer& b, const DirEntry& e) {
     b.name = e.name;
 }
 
+// A folder searched again right after its last search, unchanged, is not examined again.
+int list_folder_or_image(const DirLocation& dir, const std::string* filter, std::vector<DirEntry>& out) {
+    if (dir.drive->kind != DriveKind::folder) return list_dir(dir, true, filter, out);
+    struct stat st {};
+    if (stat(dir.host_dir.c_str(), &st) != 0) return list_dir(dir, true, filter, out);
+    long long mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    std::string pattern = filter ? *filter : std::string();
+    Drive::Listing& last = dir.drive->last_listing;
+    if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern && last.mtime_ns == mtime_ns) {
+        out = last.entries;
+        return 0;
+    }
+    if (int rc = list_dir(dir, true, filter, out)) return rc;
+    last.valid = true;
+    last.host_dir = dir.host_dir;
+    last.pattern11 = pattern;
+    last.mtime_ns = mtime_ns;
+    last.entries = out;
+    return 0;
+}
+
 }  // namespace
 
 int dos_find_next(FindBuffer& buffer) {
@@ -62,7 +85,7 @@ int dos_find_first(const std::string& pattern_path, uint8_t attributes, FindBuff
     s->pattern11 = fcb_form(pattern);
     if (s->volume_only && !dir.components.empty()) return DOS_NO_MORE_FILES;
     const std::string* filter = s->volume_only ? nullptr : &s->pattern11;
-    if (int rc = list_dir(dir, true, filter, s->entries)) return rc;
+    if (int rc = list_folder_or_image(dir, filter, s->entries)) return rc;
     buffer.state = std::move(s);
     return dos_find_next(buffer);
 }

@@ -102,6 +102,13 @@ int drives_configure(const std::string& dkvdrives, const std::string& start_fold
 
 void drives_reset() { drive_table = DriveTable{}; }
 
+void forget_listings() {
+    for (Drive& d : drive_table.drives) {
+        d.host_dirs.clear();
+        d.last_listing = Drive::Listing{};
+    }
+}
+
 void ensure_drives() {
     if (drive_table.configured) return;
     const char* value = std::getenv("DKVDRIVES");

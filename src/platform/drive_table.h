@@ -38,6 +38,16 @@ struct Drive {
     // not list every parent again for each directory. Cleared by a disk reset and by any change
     // we make to the drive (a new name can take over an alias).
     std::unordered_map<std::string, std::string> host_dirs;
+    // Folder: the last directory searched, so that the second search of a directory (the indexer
+    // asks once for files and once for subdirectories) does not examine every entry again. Used
+    // only while the folder's modification time is unchanged and we changed nothing since.
+    struct Listing {
+        bool valid = false;
+        std::string host_dir;
+        std::string pattern11;
+        long long mtime_ns = 0;
+        std::vector<DirEntry> entries;
+    } last_listing;
 };
 
 // An open file: a host file descriptor, or a file of an image read through its cluster chain.
@@ -67,6 +77,9 @@ struct DriveTable {
 };
 
 extern DriveTable drive_table;
+
+// Forgets what the drives remember of host folders (after any change we make, and at disk reset).
+void forget_listings();
 
 // Sets the table up from the environment at the first use.
 void ensure_drives();

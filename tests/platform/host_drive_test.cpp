@@ -172,6 +172,23 @@ TEST_F(HostDrive, FilesByHandle) {
     EXPECT_EQ(dos_read(99, buf, 1, done), DOS_INVALID_HANDLE);
 }
 
+// Searches of the same folder one after another may share one look at it, but never hide a change.
+TEST_F(HostDrive, SearchesSeeEveryChange) {
+    write_file(dir / "a.txt", "1");
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"A.TXT", 0x20, 1}}));
+    uint16_t h = 0;
+    ASSERT_EQ(dos_open("C:\\A.TXT", DOS_OPEN_WRITE, h), 0);
+    uint32_t done = 0, pos = 0;
+    ASSERT_EQ(dos_seek(h, 0, DOS_SEEK_END, pos), 0);
+    ASSERT_EQ(dos_write(h, "234", 3, done), 0);
+    ASSERT_EQ(dos_close(h), 0);
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"A.TXT", 0x20, 4}}));
+    write_file(dir / "b.txt", "22");  // behind our back
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"A.TXT", 0x20, 4}, {"B.TXT", 0x20, 2}}));
+    ASSERT_EQ(dos_delete("C:\\A.TXT"), 0);
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"B.TXT", 0x20, 2}}));
+}
+
 TEST_F(HostDrive, RenameAndDelete) {
     write_file(dir / "dskvault.dir", "catalogue");
     write_file(dir / "other.bak", "old");
