@@ -5,6 +5,7 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
+#include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "platform/memory.h"
@@ -120,12 +121,6 @@ int apply_limits(bool changed, bool ask) {
     return 0;
 }
 
-std::string with_dir_extension(const std::string& name) {
-    std::size_t slash = name.find_last_of("\\:");
-    std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".DIR";
-}
-
 }  // namespace
 
 int set_size_limits(int mode) {
@@ -141,7 +136,7 @@ int set_size_limits(int mode) {
         case 3: {
             if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
             int result = apply_limits(limits_changed(), false);
-            catalogue.file_name = with_dir_extension(catalogue_hooks.config_file_name());
+            catalogue.file_name = with_extension(catalogue_hooks.config_file_name(), ".DIR");
             catalogue.name_given = true;
             catalogue.unsaved_changes = false;
             if (result != 0) return result;

@@ -1,10 +1,17 @@
 #include "catalog/catalogue_io.h"
 
+#include "tui/file_names.h"
+
 namespace dkv {
 
 bool dos_file_exists(const std::string& path) {
     uint8_t attribute = 0;
     return dos_get_attributes(path, attribute) == DOS_OK && (attribute & DOS_ATTR_DIRECTORY) == 0;
+}
+
+std::string with_extension(const std::string& path, const char* extension) {
+    FileNameParts parts = split_file_name(path);
+    return parts.drive + parts.directory + parts.base + extension;
 }
 
 LineReader dos_line_reader(DosFile& file, std::size_t buffer_bytes) {

@@ -11,6 +11,9 @@ namespace dkv {
 
 bool dos_file_exists(const std::string& path);
 
+// The path's drive, directory and base name with another extension (".BAK", ".DIR").
+std::string with_extension(const std::string& path, const char* extension);
+
 // A LineReader over an open DOS file.
 LineReader dos_line_reader(DosFile& file, std::size_t buffer_bytes = 2048);
 

@@ -25,14 +25,6 @@ int put_optional_line(LineWriter& out, const std::string& text) {
     return write_file_line(text, out);
 }
 
-// The base name's extension replaced by ext (drive and directory kept).
-std::string with_extension(const std::string& name, const char* ext) {
-    std::size_t slash = name.find_last_of("\\:/");
-    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = name.find('.', base);
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ext;
-}
-
 bool same_dos_name(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::toupper(static_cast<unsigned char>(x)) ==
