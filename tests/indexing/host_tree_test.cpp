@@ -52,5 +52,19 @@ TEST_F(HostTreeTest, FolderIsIndexedWithSizesDatesAndDirectories) {
     EXPECT_NE(screen_text().find("No files match A:\\EMPTY\\*.*"), std::string::npos) << screen_text();
 }
 
+TEST_F(HostTreeTest, DirectoryDisplayPausesEveryScreenful) {
+    const fs::path root = scratch / "many";
+    fs::create_directories(root);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(write_file(root / ("F" + std::to_string(i) + ".TXT"), "x"));
+    mount_path('A', root);
+    // Enter lists the whole drive; 41 lines on a 25-row screen pause once; then the menu key.
+    ASSERT_TRUE(queue_keys("<Enter>  "));
+    list_directory();
+    EXPECT_EQ(queued_key_count(), 0u);
+    EXPECT_EQ(exhausted_key_reads(), 0);
+    EXPECT_NE(screen_text().find("Hit any key to return to menu..."), std::string::npos) << screen_text();
+    EXPECT_EQ(catalogue.file_count, 0);
+}
+
 }  // namespace
 }  // namespace dkv::test
