@@ -371,5 +371,28 @@ TEST(ConfigFormat, DamagedFilesStopWithTheReadPartKept) {
   EXPECT_EQ(s.font_size, 10);
 }
 
+TEST(ConfigFormat, EveryCutAndDamagedByteEndsCleanly) {
+  Settings s;
+  ConfigExtras x;
+  change_everything(s, x);
+  const std::string good = encode_config(s, x);
+  for (size_t n = 0; n < good.size(); ++n) {
+    Settings t;
+    ConfigExtras y;
+    EXPECT_NE(decode_config(good.substr(0, n), t, y).status, ConfigDecode::ok) << n;
+  }
+  for (size_t i = 0; i < good.size(); ++i) {
+    for (char b : {'\0', '\n', '\xFF'}) {
+      std::string bad = good;
+      bad[i] = b;
+      Settings t;
+      ConfigExtras y;
+      decode_config(bad, t, y);  // any status; never a crash or a read past the end
+      for (const std::string& m : y.macros) EXPECT_LE(m.size(), macro_chars);
+      EXPECT_LE(t.auto_category.size(), auto_category_chars);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dkv
