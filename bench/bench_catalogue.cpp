@@ -29,6 +29,8 @@ void quiet_hooks() {
     catalogue_hooks.wait_menu_key = [] {};
     catalogue_hooks.new_block = [] {};
     catalogue_hooks.sync_cursor = [] {};
+    catalogue_hooks.ask_catalogue_name = [](std::string&, bool) { return true; };
+    catalogue_hooks.drive_ready = [](const std::string&) { return true; };
 }
 
 void allocate_largest() {
