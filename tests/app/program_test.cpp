@@ -184,6 +184,31 @@ TEST_F(ProgramTest, SavedCatalogueLoadsAgainInTheNextRun) {
     EXPECT_TRUE(shows(second.screens[0], "         4  disks"));
 }
 
+TEST_F(ProgramTest, CtrlGLoadsAConfigurationAndTheCatalogueOfItsName) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    put("OTHER.CNF", config_with_max_files(1234));
+    put("OTHER.DIR", catalogue_bytes(test::one_disk()));
+    ProgramRun run =
+        run_dskvault(drive_c.path(), "<Esc><C-g><dump>C:\\OTHER.CNF<C-End><Enter>d<dump><C-q>");
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 2u);
+    EXPECT_TRUE(shows(run.screens[0], "configuration file name")) << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[1], "         1  files          (1234 max)")) << run.screens[1];
+    EXPECT_TRUE(shows(run.screens[1], "         1  disks"));
+    EXPECT_TRUE(shows(run.screens[1], "Current database name: C:\\OTHER.DIR"));
+}
+
+TEST_F(ProgramTest, AboutShowsTheBannerBelowTheMenu) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    ProgramRun run = run_dskvault(drive_c.path(), "<Esc>b<dump><C-q>");
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "Dskvault Main Menu"));
+    EXPECT_TRUE(shows(run.screens[0], "DSKVAULT disk indexing program version 5.23 - July 15, 1992\n"
+                                      "Standard version for most MS/PC-DOS machines"))
+        << run.screens[0];
+}
+
 TEST_F(ProgramTest, QuitCommandsWithUnsavedChangesAskWithDefaultNo) {
     put("DSKVAULT.CNF", config_with_max_files(3000));
     put("MYDISKS.DIR", catalogue_bytes(test::two_disks()));
