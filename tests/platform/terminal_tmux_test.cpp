@@ -36,7 +36,9 @@ protected:
     {
         if (run("command -v tmux").empty())
             GTEST_SKIP() << "tmux is not installed";
-        socket_ = "dkvtest-" + std::to_string(getpid());
+        // A server of our own for each test: a server still shutting down must not take the next.
+        socket_ = "dkvtest-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         // The pane records the modes before and after, the exit status, and dskvault's pid.
         std::string script = "cd " + dir_.path().string() + " && stty -g > before && "
                              "(echo $BASHPID > pid; exec " + test::bin_path("dskvault").string() + ");"
@@ -110,14 +112,15 @@ TEST_F(TmuxTerminal, SigtermRestoresTheModes)
 
 TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
 {
-    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }));
+    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
+        << pane();
     int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
     ASSERT_GT(pid, 0);
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(has("status"));  // still running
     quit();
-    ASSERT_TRUE(wait_for([&] { return has("after"); }));
+    ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
     EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
 }
