@@ -1,4 +1,6 @@
-// The program's menus: the three operational menus and the configuration menus.
+// The program's menus: the three operational menus and the configuration menus. They live
+// together with the engine because they point at one another (the main menu opens the primary
+// configuration menu) and at nothing above the settings.
 #pragma once
 
 #include "tui/menu.h"

@@ -86,6 +86,16 @@ TEST_F(MenuEngineTest, DrawsItemsValuesFrameAndShadow) {
   EXPECT_EQ(screen.below_menu_row, 17);
 }
 
+TEST_F(MenuEngineTest, ABoxAsWideAsTheScreenHasOnlyItsBottomShadow) {
+  run(indexing_menu, "");  // columns -40 to 39: the whole width
+  EXPECT_EQ(screen_char(5, 0), '\xBA');
+  EXPECT_EQ(screen_char(5, 79), '\xBA');
+  EXPECT_NE(screen_attr(6, 0), 0);  // nothing wrapped onto the next row
+  EXPECT_EQ(screen_attr(16, 1), screen.normal_attr);
+  EXPECT_EQ(screen_attr(16, 2), 0);
+  EXPECT_EQ(screen_attr(16, 79), 0);  // min(80, 80 - 2) cells from column 2
+}
+
 TEST_F(MenuEngineTest, DosDisplayDrawsNoBoxAndOutputStartsBelowIt) {
   screen.display_type = display_dos;
   run(printer_menu, "");
