@@ -5,6 +5,7 @@
 
 #include "platform/dos_resolve.h"
 #include "platform/fat_volume.h"
+#include "platform/hostfs.h"
 
 namespace dkv {
 
@@ -84,6 +85,16 @@ int dos_find_first(const std::string& pattern_path, uint8_t attributes, FindBuff
     if (pattern.empty()) return DOS_NO_MORE_FILES;
     s->pattern11 = fcb_form(pattern);
     if (s->volume_only && !dir.components.empty()) return DOS_NO_MORE_FILES;
+    if (s->volume_only && dir.drive->kind == DriveKind::folder) {
+        // A folder has no volume entry; the label of the device it lives on stands in for one.
+        DirEntry label;
+        label.name = label.fcb = host_volume_label(dir.host_dir);
+        label.attribute = DOS_ATTR_VOLUME;
+        if (label.name.empty()) return DOS_NO_MORE_FILES;
+        s->entries.push_back(std::move(label));
+        buffer.state = std::move(s);
+        return dos_find_next(buffer);
+    }
     const std::string* filter = s->volume_only ? nullptr : &s->pattern11;
     if (int rc = list_folder_or_image(dir, filter, s->entries)) return rc;
     buffer.state = std::move(s);

@@ -58,17 +58,44 @@ std::string join(const std::string& dir, const std::string& name) {
 
 uint32_t clamp_size(unsigned long long bytes) { return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes); }
 
-int parse_dosattrib(const std::string& value) {
-    if (value.size() < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;
+namespace {
+
+int parse_hex_attribute(const std::string& text) {
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return -1;
     int attr = 0;
     size_t i = 2;
-    for (; i < value.size() && std::isxdigit(static_cast<unsigned char>(value[i])); ++i) {
-        attr = attr * 16 + (std::isdigit(static_cast<unsigned char>(value[i])) ? value[i] - '0'
-                                                                                 : (std::toupper(value[i]) - 'A' + 10));
+    for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        attr = attr * 16 + (c <= '9' ? c - '0' : c - 'A' + 10);
         if (attr > 0xFFFF) return -1;
     }
-    if (i == 2) return -1;
-    return attr & 0xFF;
+    return i == 2 ? -1 : attr & 0xFF;
+}
+
+uint32_t le32(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8) |
+           (static_cast<uint8_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+}
+
+}  // namespace
+
+// Samba's value: a NUL-terminated text "0x.." (empty in newer versions), then, aligned to 2, a
+// 16-bit version and, aligned to 4, the 32-bit union switch; versions 1 and 2 follow it with the
+// attribute, versions 3 to 5 with 32-bit valid flags (bit 0: attribute valid) and the attribute.
+int parse_dosattrib(const std::string& value) {
+    size_t nul = value.find('\0');
+    std::string text = value.substr(0, nul);
+    if (int attr = parse_hex_attribute(text); attr >= 0) return attr;
+    if (nul == std::string::npos) return -1;
+    size_t at = (nul + 2) & ~size_t{1};
+    if (at + 2 > value.size()) return -1;
+    unsigned version = static_cast<uint8_t>(value[at]) | (static_cast<uint8_t>(value[at + 1]) << 8);
+    at = (at + 2 + 3) & ~size_t{3};
+    at += 4;  // the union switch repeats the version
+    if (version == 1 || version == 2) return at + 4 <= value.size() ? static_cast<int>(le32(value, at) & 0xFF) : -1;
+    if (version < 3 || version > 5 || at + 8 > value.size()) return -1;
+    if (!(le32(value, at) & 1)) return -1;
+    return static_cast<int>(le32(value, at + 4) & 0xFF);
 }
 
 namespace {

@@ -108,8 +108,24 @@ TEST_F(HostDrive, SambaAttributesAndTimes) {
     EXPECT_EQ(b.date, (0 << 9) | (1 << 5) | 1);
     ASSERT_EQ(dos_find_first("C:\\FUTURE.TXT", 0, b), 0);
     EXPECT_EQ(b.date, (127 << 9) | (12 << 5) | 31);
-    EXPECT_EQ(parse_dosattrib("0x21"), 0x21);
-    EXPECT_EQ(parse_dosattrib("garbage"), -1);
+}
+
+TEST(SambaAttribute, TextAndBinaryForms) {
+    using namespace std::string_literals;
+    struct Case { std::string value; int attribute; } cases[] = {
+        {"0x21", 0x21},
+        {"0x2\0"s, 0x02},
+        {"0X27\0"s + "\0\0\x03\0\x03\0\0\0\x01\0\0\0\x20\0\0\0"s, 0x27},  // text wins
+        // empty text, version 5, valid flags 11h, attribute 22h (what newer Samba writes)
+        {"\0\0\x05\0\x05\0\0\0\x11\0\0\0\x22\0\0\0\0\0\0\0"s, 0x22},
+        {"\0\0\x04\0\x04\0\0\0\x10\0\0\0\x22\0\0\0"s, -1},  // attribute not marked valid
+        {"\0\0\x01\0\x01\0\0\0\x06\0\0\0"s, 0x06},
+        {"\0\0\x05\0\x05\0"s, -1},  // cut short
+        {"\0\0\x09\0\x09\0\0\0\x01\0\0\0\x20\0\0\0"s, -1},  // unknown version
+        {"garbage", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_dosattrib(c.value), c.attribute) << testing::PrintToString(c.value);
 }
 
 TEST_F(HostDrive, HugeFilesClampTo32Bits) {

@@ -149,6 +149,11 @@ TEST_P(ImageDrive, EntriesMatchFls) {
         EXPECT_EQ(found.name, GetParam().label);
         EXPECT_EQ(found.name, label);
         EXPECT_EQ(test::dos_date_text(found.date) + " " + test::dos_time_text(found.time, true), label_time);
+        FindBuffer b;
+        ASSERT_EQ(dos_find_first("A:\\*.*", DOS_ATTR_VOLUME, b), 0);
+        EXPECT_EQ(b.name, label);
+        EXPECT_EQ(b.attribute, DOS_ATTR_VOLUME);
+        EXPECT_EQ(dos_find_next(b), DOS_NO_MORE_FILES);
     } else {
         EXPECT_EQ(rc, 1);
         EXPECT_EQ(found.date, 0);

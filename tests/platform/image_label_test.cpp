@@ -82,7 +82,13 @@ TEST_P(ImageLabel, CreatesOrRenamesWithTheClocksDateAndTime) {
     EXPECT_EQ(label.name, "NEW LABEL  ");
     EXPECT_EQ(label.date, (44 << 9) | (2 << 5) | 29);
     EXPECT_EQ(label.time, (13 << 11) | (14 << 5) | 8);
-    EXPECT_LE(changed_bytes(before, test::read_file(image)), 11u + 11u + 4u + 1u + 1u);
+    std::string after = test::read_file(image);
+    EXPECT_LE(changed_bytes(before, after), 11u + 11u + 4u + 1u + 1u);
+    // The boot sector's copy of the label follows the root entry.
+    std::string param = GetParam();
+    size_t boot = param == "mbr.img" ? 1024 * 1024 : 0;
+    size_t field = boot + (param == "fat32.img" ? 71 : 43);
+    EXPECT_EQ(after.substr(field, 11), "NEW LABEL  ");
     // mtools sees the same label.
     std::string suffix = std::string(GetParam()) == "mbr.img" ? "@@1M" : "";
     std::string shown = run("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + image.string() + suffix + "' :: 2>/dev/null");
