@@ -47,9 +47,11 @@ constexpr TildeKey tilde_keys[] = {
     {20, b_f9}, {21, b_f10},
 };
 
-// ESC [ n ~ of the Linux console's Shift+F1..F8 (its F13..F20).
+// ESC [ n ~ of keys with one scan code only: F11 and F12 (the enhanced keyboard's), and the
+// Linux console's Shift+F1..F8 (its F13..F20).
 struct ShiftedKey { int number; uint8_t scan; };
 constexpr ShiftedKey linux_shifted_keys[] = {
+    {23, 0x85}, {24, 0x86},
     {25, 0x54}, {26, 0x55}, {28, 0x56}, {29, 0x57}, {31, 0x58}, {32, 0x59}, {33, 0x5A}, {34, 0x5B},
 };
 

@@ -129,8 +129,9 @@ void con_message_line()
 
 void con_beep()
 {
+    // The bell goes to the terminal as it is; it neither writes a cell nor moves the cursor.
     if (cfg_alarm_enabled())
-        ansi_write("\a");
+        ++video.bells;
 }
 
 int show_message(const char* text, int flags)

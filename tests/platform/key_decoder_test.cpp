@@ -54,7 +54,7 @@ TEST(KeyDecoder, RealTerminalSequences)
         {"rxvt", "\033Oc", {0x7400}},
         // Linux console
         {"linux", "\033[[A", {0x3B00}}, {"linux", "\033[[E", {0x3F00}}, {"linux", "\033[25~", {0x5400}},
-        {"linux", "\033[34~", {0x5B00}}, {"linux", "\033[1~", {0x4700}},
+        {"linux", "\033[34~", {0x5B00}}, {"linux", "\033[1~", {0x4700}}, {"xterm", "\033[24~", {0x8600}},
         // plain keys
         {"any", "a", {'a'}}, {"any", "\r", {13}}, {"any", "\t", {9}}, {"any", "\x7F", {8}},
         {"any", "\x03", {3}}, {"any", "\x13", {19}}, {"any", "\x1A", {26}},
