@@ -7,11 +7,10 @@
 #include <thread>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_file.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/clock.h"
-#include "platform/keys.h"
+#include "platform/presenter.h"
 #include "platform/signals.h"
 #include "tui/console.h"
 #include "tui/macros.h"
@@ -40,22 +39,20 @@ const char* const kBadDate =
     "as giving an incorrect creation date for any volume labels written.\n\n\n"
     "Do you want to continue? ";
 
-// Draws the screen now: the pause below reads no key, so the presenter would not draw otherwise.
-void present_screen() {
-    if (key_input.before_wait) key_input.before_wait();
-}
+int seconds_of_day(const DosClockTime& t) { return (t.hour * 60 + t.minute) * 60 + t.second; }
 
 // The banner stays up until the clock's seconds have changed twice: one to two seconds, however
-// far into the current second we start. A test clock that steps ends it at once.
+// far into the current second we start. A test clock that steps ends it at once (whole minutes
+// per step count as changes too). The pause reads no key, so the screen is drawn first.
 void banner_pause() {
-    present_screen();
+    present();
     int changes = 0;
-    uint8_t last = dos_get_clock().second;
+    int last = seconds_of_day(dos_get_clock());
     while (changes < 2) {
-        DosClockTime now = dos_get_clock();
-        if (now.second != last) {
+        int now = seconds_of_day(dos_get_clock());
+        if (now != last) {
             ++changes;
-            last = now.second;
+            last = now;
         } else if (!clock_state.stepping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -83,7 +80,8 @@ bool allocate_scratch() {
     return true;
 }
 
-// Step 12 and 13: the two file names and name_given.
+// The configuration and catalogue file names, and name_given when the command line names the
+// catalogue.
 void derive_file_names(const std::vector<std::string>& args) {
     std::string cwd;
     if (!current_directory(cwd)) {

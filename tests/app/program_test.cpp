@@ -52,6 +52,7 @@ ProgramRun run_dskvault(const std::filesystem::path& drive_c, const std::string&
     run.keys = keys;
     run.workdir = drive_c;
     run.env = {{"DKVCLOCK", "2026-12-22 12:00:00"}, {"DKVICNF", ""}, {"DKVIDIR", ""}};
+    // Later entries win: setenv runs in order.
     for (const auto& e : options.env) run.env.push_back(e);
     test::HeadlessResult result = test::run_headless(run);
     ProgramRun out;
@@ -103,6 +104,17 @@ TEST_F(ProgramTest, StartWithoutFilesGivesAnEmptyCatalogue) {
     EXPECT_TRUE(shows(run.screens[3], "         1  subdirectories (600 max)"));
     EXPECT_TRUE(shows(run.screens[3], "         0  disks          (300 max)"));
     EXPECT_TRUE(shows(run.screens[3], "Current database name: C:\\DSKVAULT.DIR"));
+}
+
+TEST_F(ProgramTest, EnvironmentNamesTheDefaultFiles) {
+    RunOptions options;
+    options.env = {{"DKVICNF", "C:\\CFG\\MY"}, {"DKVIDIR", "C:\\CATS\\MINE"}};
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><dump><Esc><C-q>", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 2u);
+    EXPECT_TRUE(shows(run.screens[0], "Configuration file C:\\CFG\\MY.CNF not found."))
+        << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[1], "C:\\CATS\\MINE.DIR")) << run.screens[1];
 }
 
 TEST_F(ProgramTest, DosDisplayTypeWarnsAboutGarbageUnderTheBanner) {
