@@ -62,6 +62,11 @@ TEST_P(Mutation, CutFilesKeepTheMembersBeforeTheCut)
     for (std::size_t cut = 0; cut < whole.size(); cut += 1 + cut / 64) {
         const ParseOutcome got = parse_archive(GetParam().archive, whole.substr(0, cut), everything);
         ASSERT_LE(got.members.size(), full.members.size()) << cut;
+        // A cut that loses members must be reported; only HYPER, which has no end mark, cannot
+        // tell a cut at a member boundary from a shorter archive.
+        if (got.end == ReadEnd::done && GetParam().archive != read_hyper) {
+            EXPECT_EQ(got.members.size(), full.members.size()) << "cut at " << cut << " read as a whole archive";
+        }
         for (std::size_t i = 0; i < got.members.size(); ++i) {
             ASSERT_TRUE(same_member(got.members[i], full.members[i])) << "cut at " << cut << ", member " << i;
         }
