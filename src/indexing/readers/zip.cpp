@@ -42,7 +42,10 @@ std::int64_t find_central_directory(ByteSource& source)
             }
         }
         if (found < 0) {
-            start -= window_step;
+            // A file shorter than the windows: the next one starts at the file's first byte, as
+            // the first one does, rather than before it (a valid archive is no structure error).
+            if (start == 0) return -1;
+            start = std::max<std::int64_t>(start - window_step, 0);
         } else if (static_cast<std::size_t>(found) + end_record_needed <= got) {
             return start + found - static_cast<std::int64_t>(le32(window + found + 12));
         } else {

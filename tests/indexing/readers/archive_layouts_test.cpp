@@ -102,8 +102,9 @@ TEST(ZipLayout, EndRecordSearchWindows)
     struct Case {
         std::size_t comment;
         ReadEnd end;
-    } cases[] = {{0, ReadEnd::done}, {490, ReadEnd::done}, {1500, ReadEnd::done}, {2000, ReadEnd::done},
-                 {2040, ReadEnd::corrupt}, {4000, ReadEnd::corrupt}};
+    } cases[] = {{0, ReadEnd::done},    {490, ReadEnd::done},     {600, ReadEnd::done},
+                 {900, ReadEnd::done},  {1500, ReadEnd::done},    {2000, ReadEnd::done},
+                 {2040, ReadEnd::corrupt}, {4000, ReadEnd::corrupt}};  // 600, 900: the file is shorter than two windows
     for (const Case& c : cases) {
         const ParseOutcome got = parse_archive(read_zip, zip_with_comment(c.comment));
         EXPECT_EQ(got.end, c.end) << c.comment;
