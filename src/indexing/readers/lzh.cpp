@@ -68,7 +68,8 @@ ReadEnd read_lzh(ByteSource& source, const ReadOptions& options, ArchiveSink& si
             // From the size byte: the header runs from offset 2 to 2 + size, whatever optional
             // fields follow the name (the same as name + CRC for a plain level 0 header).
             header_bytes = static_cast<std::uint64_t>(header[0]) + 2;
-            if (header_bytes < common_bytes + member.name.size()) return ReadEnd::corrupt;
+            // Other levels lay out their size differently; they end below with their own message.
+            if (level < 2 && header_bytes < common_bytes + member.name.size()) return ReadEnd::corrupt;
         }
         member.name = upper_case(base_name(base_name(member.name, '\\'), '\xFF'));
         member.size = le32(header.data() + 11);

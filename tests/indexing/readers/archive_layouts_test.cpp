@@ -189,12 +189,15 @@ TEST(LzhLayout, EndsAndErrors)
     EXPECT_EQ(unterminated.end, ReadEnd::corrupt);
     EXPECT_EQ(unterminated.members.size(), 1u);
 
-    Bytes level3;
-    level3.u8(22).u8(0).text("-lh0-").le32(0).le32(9).le32(0).u8(0x20).u8(3).u8(1).text("Z");
-    const ParseOutcome unknown = parse_archive(read_lzh, one + level3.data + "\0");
-    EXPECT_EQ(unknown.end, ReadEnd::bad_level);
-    ASSERT_EQ(unknown.members.size(), 2u);  // the record of the odd header stays
-    EXPECT_EQ(unknown.members[1].name, "Z");
+    // Level 3 keeps a 16-bit word size (4) where the size byte would be.
+    for (const unsigned size_byte : {22u, 4u}) {
+        Bytes level3;
+        level3.u8(size_byte).u8(0).text("-lh0-").le32(0).le32(9).le32(0).u8(0x20).u8(3).u8(1).text("Z");
+        const ParseOutcome unknown = parse_archive(read_lzh, one + level3.data + "\0");
+        EXPECT_EQ(unknown.end, ReadEnd::bad_level) << size_byte;
+        ASSERT_EQ(unknown.members.size(), 2u) << size_byte;  // the record of the odd header stays
+        EXPECT_EQ(unknown.members[1].name, "Z");
+    }
 }
 
 // ---- LBR ----------------------------------------------------------------------------------------
