@@ -21,6 +21,7 @@ struct Command {
   const char* what;              // named in the "not available yet" message
   int (*run)(uint16_t argument);  // null while the routine is not built
   bool result_counts;            // the routine's result is returned to the menu
+  bool needs_files = false;      // refused with "No files in database" on an empty catalogue
 };
 
 int run_set_size_limits(uint16_t mode) { return set_size_limits(mode); }
@@ -54,7 +55,7 @@ const Command commands[30] = {
     {"Screen writing method", run_set_display, false},       // 5
     {"The DOS shell", nullptr, false},                       // 6
     {"Quit", run_quit, false},                               // 7
-    {"File selection and listing", nullptr, false},          // 8
+    {"File selection and listing", nullptr, false, true},          // 8
     {"Loading a configuration file", run_getconf, true},     // 9
     {"Loading a database", run_getdkv, false},               // 10
     {"Disk labeling", run_label_disk, false},                // 11
@@ -87,6 +88,7 @@ bool command_available(uint16_t command) {
 int dispatch_command(uint16_t command, const uint16_t* argument) {
   if (command < 1 || command >= 30) return 1;
   const Command& c = commands[command];
+  if (c.needs_files && require_files() != 0) return 0;
   if (!c.run) {
     show_message(std::string(c.what) + " is not available yet", 0);
     return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "tui/console_testing.h"
 #include "tui/menu.h"
@@ -32,13 +33,22 @@ TEST_F(CommandsTest, DateStyleCommandReDerivesTheOrder) {
   EXPECT_EQ(settings.date_order, DateOrder::day_month_year);
 }
 
+TEST_F(CommandsTest, ListingCommandsNeedFilesInTheCatalogue) {
+  reset_catalogue();
+  EXPECT_EQ(dispatch_command(8, &command_constants[3]), 0);
+  EXPECT_NE(screen_text().find("No files in database"), std::string::npos);
+}
+
 TEST_F(CommandsTest, CommandsNotBuiltSaySoAndReturnToTheMenu) {
   for (uint16_t n = 1; n < 30; ++n) {
     if (command_available(n)) continue;
     SetUp();
     queue_keys("<Enter>");
     EXPECT_EQ(dispatch_command(n, &command_constants[0]), 0) << n;
-    EXPECT_NE(screen_text().find("is not available yet"), std::string::npos) << n;
+    const std::string shown = screen_text();  // the listings first want files to list
+    EXPECT_TRUE(shown.find("is not available yet") != std::string::npos ||
+                shown.find("No files in database") != std::string::npos)
+        << n;
   }
 }
 
