@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/critical_error.h"
 #include "platform/dos.h"
@@ -242,15 +243,22 @@ int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out) {
         }
         if (!found) return fail(CRIT_UNKNOWN_MEDIA);
     }
+    // The FAT must lie inside the image before we allocate room for it: a boot sector may claim
+    // any size, the image cannot.
+    uint64_t fat_start = v->base_bytes + uint64_t{v->reserved_sectors} * v->bytes_per_sector;
+    uint64_t fat_end = fat_start + uint64_t{v->fat_sectors} * v->bytes_per_sector;
+    if (fat_end > v->image_bytes) return fail(CRIT_SECTOR_NOT_FOUND);
     size_t fat_bytes = size_t{v->fat_sectors} * v->bytes_per_sector;
     // Only as much FAT as the clusters need (plus the pair byte FAT12 may read past the last one).
     size_t used = static_cast<size_t>((uint64_t{v->cluster_count} + 2) * v->fat_bits / 8 + 2);
     if (used > fat_bytes) used = fat_bytes;
-    v->fat.assign(fat_bytes > used ? used : fat_bytes, 0);
-    if (int rc = read_at(*v, v->base_bytes + uint64_t{v->reserved_sectors} * v->bytes_per_sector, v->fat.data(),
-                         v->fat.size()))
-        return rc;
-    v->fat.resize(used + 4, 0);
+    try {
+        v->fat.assign(fat_bytes > used ? used : fat_bytes, 0);
+        if (int rc = read_at(*v, fat_start, v->fat.data(), v->fat.size())) return rc;
+        v->fat.resize(used + 4, 0);
+    } catch (const std::bad_alloc&) {
+        return fail(CRIT_GENERAL_FAILURE);  // a FAT too large for our memory
+    }
     out = std::move(v);
     return 0;
 }

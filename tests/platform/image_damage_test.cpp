@@ -111,6 +111,8 @@ const DamageCase kCases[] = {
      }, 0},
     {"partition_beyond_image", "mbr.img", [](std::string& b, const Layout&) { put32(b, 446 + 8, 0x00FFFFFF); }, kSector},
     {"partition_not_fat", "mbr.img", [](std::string& b, const Layout&) { b[446 + 4] = 0x83; }, kMedia},
+    {"fat32_fat_beyond_image", "fat32.img",
+     [](std::string& b, const Layout&) { b[13] = static_cast<char>(128); put32(b, 32, 0x7FFFFFFF); put32(b, 36, 0x00800000); }, kSector},
     {"fat32_root_cluster_out_of_range", "fat32.img", [](std::string& b, const Layout&) { put32(b, 44, 0x0FFFFFF0); }, kMedia},
 };
 

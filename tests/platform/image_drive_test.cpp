@@ -198,3 +198,50 @@ INSTANTIATE_TEST_SUITE_P(Images, ImageDrive, ::testing::ValuesIn(kImages),
 
 }  // namespace
 }  // namespace dkv
+
+namespace dkv {
+namespace {
+
+// A block device reads as its image does (a loop device over a floppy image, when we may make one).
+TEST(BlockDevice, ListsAsTheImageDoes) {
+    fs::path source = fixture_path("images/f1200.img");
+    if (source.empty() || !fs::exists(source)) GTEST_SKIP() << "fixture images not made";
+    test::TempDir dir;
+    fs::copy_file(source, dir / "disk.img");
+    std::string device;
+    if (FILE* p = popen(("losetup -f --show '" + (dir / "disk.img").string() + "' 2>/dev/null").c_str(), "r")) {
+        char buf[256] = {};
+        if (fgets(buf, sizeof buf, p)) device = buf;
+        pclose(p);
+    }
+    while (!device.empty() && (device.back() == '\n' || device.back() == ' ')) device.pop_back();
+    if (device.empty()) GTEST_SKIP() << "no loop device available";
+    struct Detach {
+        std::string device;
+        ~Detach() { std::system(("losetup -d '" + device + "'").c_str()); }
+    } detach{device};
+
+    drives_configure("A=" + (dir / "disk.img").string() + ";B=" + device, dir.path().string());
+    int error = 0;
+    std::vector<test::Listed> from_image = test::walk_drive('A', error);
+    ASSERT_EQ(error, 0);
+    std::vector<test::Listed> from_device = test::walk_drive('B', error);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(from_device.size(), from_image.size());
+    for (size_t i = 0; i < from_image.size(); ++i) {
+        EXPECT_EQ(from_device[i].path, from_image[i].path);
+        EXPECT_EQ(from_device[i].size, from_image[i].size);
+        EXPECT_EQ(from_device[i].attribute, from_image[i].attribute);
+    }
+    VolumeLabel label;
+    ASSERT_EQ(dos_label_find(1, label), 0);
+    EXPECT_EQ(label.name, "SYSTEM     ");
+    std::string a, b;
+    EXPECT_EQ(dos_read_file("A:\\COMMAND.COM", a), 0);
+    EXPECT_EQ(dos_read_file("B:\\COMMAND.COM", b), 0);
+    EXPECT_EQ(a, b);
+    drives_reset();
+}
+
+}  // namespace
+}  // namespace dkv
