@@ -234,8 +234,8 @@ FileSpecList GET_LIST(FileSpecList incoming, int full_screen) {
         KeyCode key = edit_field(s, field);
         step = s.full_screen ? full_screen_key(s, key, field) : line_mode_key(s, key, field);
     }
-    if (step == Step::done_keep_screen) return std::move(s.list);
-    scr_clear(1);
+    // A "." typed as the first line is stored as a deleted entry; the caller never sees one.
+    if (step != Step::done_keep_screen) scr_clear(1);
     return compact_list(std::move(s.list));
 }
 

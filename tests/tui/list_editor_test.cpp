@@ -62,6 +62,15 @@ TEST_F(ListEditorTest, LineModeEmptyFirstLineGivesAnEmptyList) {
     EXPECT_EQ(run(three(), "<Enter>", 0), Entries{});
 }
 
+TEST_F(ListEditorTest, LineModeNeverReturnsADeletedEntry) {
+    // A lone dot splits into an empty name and extension: a deleted entry, which takes the
+    // place of the incoming list but must not reach the caller as an entry that matches nothing.
+    EXPECT_EQ(run(three(), ".<Enter><Enter>", 0), Entries{});
+    SetUp();
+    EXPECT_EQ(run(three(), ".<Enter>a.b<Enter><Enter>", 0), Entries{"A.B"});
+    EXPECT_EQ(screen_line(1), "Filespec: .");  // the screen is still kept
+}
+
 TEST_F(ListEditorTest, LineModeEscapeKeepsWhatWasStored) {
     EXPECT_EQ(run(three(), "x.y<Enter>zz<Esc>", 0), Entries{"X.Y"});
     EXPECT_TRUE(edit_state.edit_aborted);
