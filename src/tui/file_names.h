@@ -49,7 +49,8 @@ enum class FileKind { configuration, database };
 
 // The file-name prompt: "Enter/edit input configuration file name, TAB popup, or ESC:" and a
 // 60-character field holding name. direction 0 is "input", 1 "output". Tab hands the typed text
-// to the file selection window (when one is installed). Callers test edit_state.edit_aborted.
+// to the file selection window (when one is installed). Callers test edit_state.edit_aborted;
+// after Esc, here or in the selection window, name is as it was.
 void ask_file_name(int direction, FileKind kind, std::string& name);
 
 // Whether the prompts offer the TAB popup. The companion utilities switch it off: their prompt

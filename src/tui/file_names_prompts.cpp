@@ -45,9 +45,12 @@ void ask_file_name(int direction, FileKind kind, std::string& name) {
     // Until a selection window is installed, Tab is refused like any other control key.
     unsigned flags = kEditMacros | kEditUpperCase | kEditRefuseControl;
     if (popup && edit_state.file_select) flags |= kEditTabEnds;
+    // The name is the default the next prompt offers: Esc must not leave a half-edited one.
+    const std::string before = name;
     KeyCode key = edit_line(static_cast<int>(kMaxFileNameLength),
                             static_cast<int>(kMaxFileNameLength), -1, 0, name, flags);
     if (key == 9 && edit_state.file_select) edit_state.file_select(name);
+    if (edit_state.edit_aborted) name = before;
 }
 
 }  // namespace dkv

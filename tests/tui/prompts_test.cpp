@@ -216,6 +216,24 @@ TEST_F(AskFileNameTest, PromptAndEdit) {
     EXPECT_EQ(screen_line(0), "Enter/edit output database file name, TAB popup, or ESC:");
 }
 
+TEST_F(AskFileNameTest, EscapeKeepsTheNameAsItWas) {
+    // The name is the remembered default of the next prompt: a cancelled edit leaves it alone.
+    std::string name = "C:\DSKVAULT.DIR";
+    queue_keys("<C-Right>half<C-End><Esc>");
+    ask_file_name(1, FileKind::database, name);
+    EXPECT_TRUE(edit_state.edit_aborted);
+    EXPECT_EQ(name, "C:\DSKVAULT.DIR");
+
+    // Likewise when the selection window is left with Esc after it changed the text.
+    set_file_select_hook([](std::string& typed) {
+        typed = "C:\OTHER.DIR";
+        edit_state.edit_aborted = true;
+    });
+    queue_keys("x<Tab>");
+    ask_file_name(0, FileKind::database, name);
+    EXPECT_EQ(name, "C:\DSKVAULT.DIR");
+}
+
 TEST_F(AskFileNameTest, TabHandsTheTextToTheSelectionWindow) {
     // Without a window Tab is refused and the text stays.
     std::string name = "C:\\*.DIR";
