@@ -303,6 +303,30 @@ TEST_F(LineEditorTest, NarrowWindowsStillScroll) {
     EXPECT_EQ(screen_line(kRow), "AB");
 }
 
+TEST_F(LineEditorTest, NarrowWindowsPageByOneCharacter) {
+    // width - 5 is no step at all in a window of 5 or fewer cells, and a backward one below
+    // that: PgUp and PgDn still move one character the way they say.
+    struct Case {
+        int width;
+        const char* keys;
+        const char* result;
+    };
+    const Case cases[] = {
+        {3, "<Right><Right><PgUp>#", "A#BCDEF"},
+        {3, "<PgDn><PgDn>#", "AB#CDEF"},
+        {5, "<End><PgUp>#", "ABCDE#F"},
+        {5, "<PgUp>#", "#ABCDEF"},
+        {1, "<End><PgDn>#", "ABCDEF#"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        edit_state.insert_mode = true;
+        std::string text = "ABCDEF";
+        edit(text, std::string(c.keys) + "<Enter>", 20, c.width, 0);
+        EXPECT_EQ(text, c.result) << c.width << " " << c.keys;
+    }
+}
+
 TEST_F(LineEditorTest, SameScreenThroughTheDosDisplayType) {
     // Through DOS the field is drawn with ANSI sequences; what shows must be the same.
     std::string screens[2];
