@@ -18,9 +18,10 @@ ReadEnd read_hyper(ByteSource& source, const ReadOptions& options, ArchiveSink& 
 {
     for (;;) {
         std::uint8_t header[header_bytes];
+        // Fewer bytes than a header at the end of the file end the archive (there is no end
+        // mark); only a failing read is an error here.
         const std::size_t got = read_bytes(source, header, sizeof header);
-        if (got == 0 && !source.error && source.position == source.length) return ReadEnd::done;
-        if (got < header_bytes) return ReadEnd::corrupt;
+        if (got < header_bytes) return source.error ? ReadEnd::corrupt : ReadEnd::done;
         const bool compressed = header[1] == 'H' && header[2] == 'P';
         const bool stored = header[1] == 'S' && header[2] == 'T';
         if (!compressed && !stored) return ReadEnd::corrupt;

@@ -273,11 +273,16 @@ TEST(HyperLayout, StoredAndCompressedMembers)
     EXPECT_EQ(got.members[1].name, "STORED.BIN");
     EXPECT_EQ(dos_date_text(got.members[1].date), "1991-02-03");
 
-    for (const std::string& bad : {b.data.substr(0, b.size() - 1), b.data + "\x1AXX", b.data.substr(0, 30)}) {
+    const std::string junk(22, '\x1A');
+    for (const std::string& bad : {b.data.substr(0, b.size() - 1), b.data + junk, b.data.substr(0, 30)}) {
         const ParseOutcome cut = parse_archive(read_hyper, bad);
         EXPECT_EQ(cut.end, ReadEnd::corrupt) << bad.size();
         EXPECT_LE(cut.members.size(), 2u);
     }
+    // Less than a header left at the end (padding to a whole block, say) ends the archive.
+    const ParseOutcome padded = parse_archive(read_hyper, b.data + junk.substr(0, 21));
+    EXPECT_EQ(padded.end, ReadEnd::done);
+    EXPECT_EQ(padded.members.size(), 2u);
 }
 
 // ---- Comments -----------------------------------------------------------------------------------
