@@ -18,7 +18,6 @@ constexpr std::size_t old_header_bytes = 23;
 constexpr std::size_t header_bytes = 27;
 constexpr int entry_marker = 0x1A;
 constexpr std::size_t comment_block_bytes = 32;
-constexpr std::size_t longest_comment_read = 1023;
 
 Member member_of(const std::uint8_t* header, int type)
 {

@@ -12,7 +12,6 @@ namespace dkv {
 namespace {
 
 constexpr std::uint16_t header_id = 0xEA60;
-constexpr std::size_t longest_text = 1023;
 // Fixed part of a member's basic header, from the first-header-size byte:
 //   0 first header size   3 host system   4 ARJ flags   8 DOS time (2)   10 DOS date (2)
 //   12 compressed size (4)   16 uncompressed size (4)   24 offset of the name proper (2)
@@ -26,12 +25,12 @@ bool unix_timestamps(std::uint8_t host)
     return host == 2 || host == 8;
 }
 
-// A NUL-terminated string of at most `longest_text` bytes (shorter at the end of the file).
+// A NUL-terminated string of at most `longest_comment_read` bytes (shorter at the end of the file).
 std::string read_c_string(ByteSource& source)
 {
     std::string text;
     int c = 0;
-    while (text.size() < longest_text && (c = read_byte(source)) > 0) text.push_back(static_cast<char>(c));
+    while (text.size() < longest_comment_read && (c = read_byte(source)) > 0) text.push_back(static_cast<char>(c));
     return text;
 }
 
@@ -68,7 +67,7 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
     if (options.comments) {
         const std::int64_t left = static_cast<std::int64_t>(basic_size) - static_cast<std::int64_t>(source.position - header_start);
         if (left > 1) {
-            std::string text(static_cast<std::size_t>(std::min<std::int64_t>(left, longest_text)), '\0');
+            std::string text(static_cast<std::size_t>(std::min<std::int64_t>(left, longest_comment_read)), '\0');
             if (!read_exact(source, text.data(), text.size())) return ReadEnd::corrupt;
             if (!sink.comment(0, text)) return ReadEnd::stopped;
         }

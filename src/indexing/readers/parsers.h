@@ -34,6 +34,10 @@ struct ArchiveSink {
     std::function<bool()> header_done;
 };
 
+// Comment texts (and ARJ names) are read at most this many bytes at a time: the scratch buffer
+// holds 1024 with the terminating NUL.
+constexpr std::size_t longest_comment_read = 1023;
+
 struct ReadOptions {
     bool members = true;    // setting 1; "Only comments" records none
     bool comments = false;  // "Extract archive comments"

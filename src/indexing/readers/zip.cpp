@@ -15,7 +15,6 @@ constexpr std::int64_t window_step = 508;  // windows overlap by a signature's l
 constexpr int windows_searched = 4;
 constexpr std::size_t end_record_needed = 18;
 constexpr std::size_t longest_name = 512;
-constexpr std::size_t longest_comment_read = 1023;
 
 // Central file header, from its signature "PK\1\2":
 //   12 DOS time (2)   14 DOS date (2)   24 uncompressed size (4)   28 name length (2)

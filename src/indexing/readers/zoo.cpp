@@ -11,7 +11,6 @@ namespace dkv {
 namespace {
 
 constexpr std::uint32_t zoo_tag = 0xFDC4A7DC;
-constexpr std::size_t longest_comment_read = 1023;
 
 // Archive header: 20 tag (4)   24 first entry's position (4)   35 comment position (4)
 //                 39 comment length (2)
