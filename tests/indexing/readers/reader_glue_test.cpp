@@ -128,6 +128,10 @@ TEST_F(ReaderGlue, Messages)
     write_file(folder / "BAD.LBR", std::string(32, '\x01'));
     write_file(folder / "BAD.GIF", "GIF89a");
     write_file(folder / "LEVEL.LZH", std::string("\x16\x00-lh0-\0\0\0\0\0\0\0\0\0\0\0\0\x20\x07\x01X", 24) + "\0");
+    for (const char* name : {"BAD.ARC", "BAD.A01", "BAD.ZOO", "BAD.LZH", "BAD.HYP", "BAD.BMP", "BAD.PCX", "BAD.TIF"}) {
+        write_file(folder / name, std::string(64, 'x'));
+    }
+    write_file(folder / "SHORT.LBR", std::string("\0           \0\0\x01\0", 16) + std::string(16, '\0'));
     struct Case {
         ReaderFunction reader;
         const char* name;
@@ -139,6 +143,15 @@ TEST_F(ReaderGlue, Messages)
         {lbradd, "BAD.LBR", "\vC:\\BAD.LBR is not a valid Novosielski .LBR file\n"},
         {gifadd, "BAD.GIF", "\vC:\\BAD.GIF is corrupted or not a GIF image\n"},
         {lzhadd, "LEVEL.LZH", "C:\\LEVEL.LZH header format not recognized or not an LZH archive\n"},
+        {lbradd, "SHORT.LBR", "Error reading C:\\SHORT.LBR\n"},
+        {arcadd, "BAD.ARC", "\vC:\\BAD.ARC is corrupted or not an ARC archive\n"},
+        {arjadd, "BAD.A01", "\vC:\\BAD.A01 is corrupted or not an ARJ archive\n"},
+        {zooadd, "BAD.ZOO", "\vC:\\BAD.ZOO is corrupted or not a ZOO archive\n"},
+        {lzhadd, "BAD.LZH", "\vC:\\BAD.LZH is corrupted or not an LZH archive\n"},
+        {hypadd, "BAD.HYP", "\vC:\\BAD.HYP is corrupted or not a HYPER archive\n"},
+        {bmpadd, "BAD.BMP", "\vC:\\BAD.BMP is corrupted or not a WIN-3 or OS/2 BMP image\n"},
+        {pcxadd, "BAD.PCX", "\vC:\\BAD.PCX is corrupted or not a PCX image\n"},
+        {tifadd, "BAD.TIF", "\vC:\\BAD.TIF is corrupted or not a TIF image\n"},
     };
     for (const Case& c : cases) {
         output.clear();
