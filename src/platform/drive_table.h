@@ -22,7 +22,7 @@ struct DirEntry {
     uint32_t size = 0;
     std::string host_name;      // host folder: the name in its folder
     uint32_t first_cluster = 0; // image: the first cluster (0 = none / root)
-    uint32_t entry_offset = 0;  // image: byte offset of the 32-byte entry in the volume
+    uint64_t entry_offset = 0;  // image: byte offset of the 32-byte entry in the volume
 };
 
 enum class DriveKind { none, folder, image, changer };

@@ -284,9 +284,7 @@ int fat_read_dir(FatVolume& v, uint32_t first_cluster, std::vector<DirEntry>& ou
         d.date = get16(e + 24);
         d.size = get32(e + 28);
         d.first_cluster = get16(e + 26) | (v.fat_bits == 32 ? static_cast<uint32_t>(get16(e + 20)) << 16 : 0);
-        d.entry_offset = static_cast<uint32_t>(0);
-        uint64_t image_offset = entry_image_offset(v, offsets, fixed_root, at);
-        d.entry_offset = static_cast<uint32_t>(image_offset - v.base_bytes);
+        d.entry_offset = entry_image_offset(v, offsets, fixed_root, at) - v.base_bytes;
         out.push_back(std::move(d));
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "platform/drive.h"
 #include "platform/fat_volume.h"
 #include "platform/hostfs.h"
+#include "image_listing.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -86,6 +87,18 @@ TEST_F(HostDrive, ListsSortedWithAliasesAndAttributes) {
     EXPECT_EQ(dos_find_first("C:\\NOSUCH\\*.*", 0, b), DOS_PATH_NOT_FOUND);
     EXPECT_EQ(dos_find_first("Q:\\*.*", 0, b), DOS_INVALID_DRIVE);
     EXPECT_EQ(dos_find_next(b), DOS_NO_MORE_FILES);
+}
+
+// A link back up the tree makes an endless tree; the DOS path length ends every walk through it.
+TEST_F(HostDrive, LinkLoopsEndAtTheDosPathLimit) {
+    fs::create_directories(dir / "a" / "b");
+    fs::create_directory_symlink("..", dir / "a" / "b" / "up");
+    fs::create_symlink("self", dir / "self");  // a link to itself cannot be examined and is left out
+    int error = 0;
+    std::vector<test::Listed> walked = test::walk_drive('C', error, 1000);
+    EXPECT_EQ(error, DOS_PATH_NOT_FOUND);
+    EXPECT_LT(walked.size(), 200u);
+    for (const test::Listed& l : walked) EXPECT_NE(l.name, "SELF");
 }
 
 TEST_F(HostDrive, SambaAttributesAndTimes) {

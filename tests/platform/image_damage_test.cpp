@@ -127,13 +127,13 @@ Layout layout_of(const fs::path& image) {
     std::vector<DirEntry> entries;
     fat_read_dir(*v, 0, entries);
     for (DirEntry& e : entries) {
-        e.entry_offset += static_cast<uint32_t>(v->base_bytes);
+        e.entry_offset += v->base_bytes;
         l.root[e.name] = e;
     }
     if (l.root.count("L1")) {
         fat_read_dir(*v, l.root["L1"].first_cluster, entries);
         for (DirEntry& e : entries) {
-            e.entry_offset += static_cast<uint32_t>(v->base_bytes);
+            e.entry_offset += v->base_bytes;
             l.l1[e.name] = e;
         }
     }
