@@ -61,7 +61,7 @@ FileSpecList compact_list(FileSpecList first);
 // A fresh copy of every node, in order.
 FileSpecList copy_list(const FileSpecNode* first);
 
-// Appends an entry after the last node (the configuration file's reader builds lists this way).
+// Appends an entry after the last node.
 void append_list(FileSpecList& first, std::string name, std::string extension);
 
 // Conversions to and from the settings' form of a list.
