@@ -1,6 +1,7 @@
 // Files by handle and by name: open, create, read, write, seek, close, rename, delete.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,6 +110,13 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     mode_t perms = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
     file->fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms);
     if (file->fd < 0) return host_error(errno);
+    uint8_t kept = attribute & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
+    if (kept) {
+        // Hidden and system have no host equivalent; we keep them where Samba would.
+        char value[8];
+        int n = std::snprintf(value, sizeof value, "0x%x", kept | DOS_ATTR_ARCHIVE | (attribute & DOS_ATTR_READ_ONLY));
+        fsetxattr(file->fd, "user.DOSATTRIB", value, static_cast<size_t>(n), 0);
+    }
     return add_file(std::move(file), handle);
 }
 

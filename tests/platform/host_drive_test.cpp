@@ -169,6 +169,11 @@ TEST_F(HostDrive, FilesByHandle) {
     ASSERT_EQ(dos_close(h), 0);
     EXPECT_EQ(dos_close(h), DOS_INVALID_HANDLE);
     EXPECT_EQ(read_file(dir / "NEW.TXT"), "hello world");
+    ASSERT_EQ(dos_create("C:\\HIDDEN.SYS", DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM, h), 0);
+    dos_close(h);
+    uint8_t attribute = 0;
+    ASSERT_EQ(dos_get_attributes("C:\\HIDDEN.SYS", attribute), 0);
+    EXPECT_EQ(attribute, DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE);
 
     // Names resolve case-insensitively against what DOS shows.
     write_file(dir / "lower.txt", "abc");
