@@ -16,6 +16,7 @@ struct ToolCase {
 
 const ToolCase tool_cases[] = {
     {"paths.zip", read_zip},      {"comments.zip", read_zip},    {"stream.zip", read_zip},
+    {"short_long_comment.zip", read_zip},
     {"paths.arj", read_arj},      {"comments.arj", read_arj},    {"volume.arj", read_arj},
     {"volume.a01", read_arj},     {"volume.a02", read_arj},      {"methods.arc", read_arc},
     {"squashed.arc", read_arc},   {"level0.lzh", read_lzh},      {"level1.lzh", read_lzh},
