@@ -2,7 +2,9 @@
 // back as they were after a normal end and after SIGTERM.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <cstdio>
@@ -37,8 +39,11 @@ protected:
         if (run("command -v tmux").empty())
             GTEST_SKIP() << "tmux is not installed";
         // A server of our own for each test: a server still shutting down must not take the next.
-        socket_ = "dkvtest-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '-';
+        socket_ = "dkvtest-" + std::to_string(getpid()) + "-" + name;
         // The pane records the modes before and after, the exit status, and dskvault's pid.
         std::string script = "cd " + dir_.path().string() + " && stty -g > before && "
                              "(echo $BASHPID > pid; exec " + test::bin_path("dskvault").string() + ");"
@@ -97,18 +102,25 @@ TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey)
     EXPECT_EQ(pane().find("DSKVAULT disk indexing program"), std::string::npos);
 }
 
-TEST_F(TmuxTerminal, SigtermRestoresTheModes)
+// Ending signals: the terminal is restored, then the program dies of the signal.
+class TmuxEndingSignal : public TmuxTerminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TmuxEndingSignal, RestoresTheModes)
 {
-    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }));
+    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
+        << pane();
     ASSERT_TRUE(has("pid"));
     int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(kill(pid, GetParam()), 0);
     ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
-    EXPECT_EQ(test::read_file(dir_ / "status"), "143\n");  // ended by SIGTERM
+    EXPECT_EQ(test::read_file(dir_ / "status"), std::to_string(128 + GetParam()) + "\n");
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
     EXPECT_EQ(pane().find("DSKVAULT disk indexing program"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxEndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string("SIG") + sigabbrev_np(info.param); });
 
 TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
 {
