@@ -2,6 +2,7 @@
 // back as they were after a normal end and after SIGTERM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -12,12 +13,44 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/keys.h"
+#include "platform/terminal_session.h"
 #include "support/test_paths.h"
 
 namespace dkv {
 namespace {
 
 namespace fs = std::filesystem;
+
+// This test program doubles as a key probe: started with DKV_KEY_PROBE=FILE it takes the
+// terminal as dskvault does and writes the PC key code of every key to FILE until 'q'. (An
+// environment's set-up runs once main has started, after every global is constructed.)
+class KeyProbe : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const char* out = std::getenv("DKV_KEY_PROBE");
+        if (!out || !*out)
+            return;
+        if (console_session_start(nullptr) != 0)
+            _exit(2);
+        std::string codes;
+        for (;;) {
+            int byte = key_wait();
+            int code = byte != 0 ? byte : key_wait() << 8;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X\n", unsigned(code));
+            codes += hex;
+            test::write_file(out, codes);
+            if (code == 'q')
+                break;
+        }
+        console_session_end();
+        _exit(0);
+    }
+};
+
+::testing::Environment* const key_probe = ::testing::AddGlobalTestEnvironment(new KeyProbe);
 
 std::string run(const std::string& command)
 {
@@ -135,6 +168,51 @@ TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
     ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
     EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
+}
+
+TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys)
+{
+    if (run("command -v tmux").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    test::TempDir dir;
+    std::string socket = "dkvkeys-" + std::to_string(getpid());
+    std::string tmux = "tmux -L " + socket + " -f /dev/null";
+    fs::path codes = dir / "codes";
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    std::string started = run(tmux + " new-session -d -s k -x 80 -y 25 'DKV_KEY_PROBE=" + codes.string() + " " + self.string() +
+        "; sleep 30' 2>&1");
+    ASSERT_EQ(started, "");
+    // tmux's own names for the keys, and what the program must see. Each key is sent alone, so
+    // Escape is a lone Esc after the pause.
+    struct Key { const char* tmux_name; unsigned code; };
+    const Key keys[] = {
+        {"Up", 0x4800},     {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00}, {"Home", 0x4700},
+        {"End", 0x4F00},    {"PPage", 0x4900}, {"NPage", 0x5100}, {"IC", 0x5200},    {"DC", 0x5300},
+        {"F1", 0x3B00},     {"F5", 0x3F00},   {"F10", 0x4400},  {"S-F1", 0x5400},  {"M-F1", 0x6800},
+        {"C-Left", 0x7300}, {"C-Right", 0x7400}, {"C-End", 0x7500}, {"M-x", 0x2D00}, {"C-a", 0x0001},
+        {"C-c", 0x0003},    {"C-s", 0x0013},  {"BSpace", 0x0008}, {"Enter", 0x000D}, {"Escape", 0x001B},
+        {"Tab", 0x0009},    {"q", 0x0071},
+    };
+    std::string expected;
+    auto wait_lines = [&](size_t lines) {
+        for (int i = 0; i < 200; ++i) {
+            std::string got = test::read_file(codes);
+            if (size_t(std::count(got.begin(), got.end(), '\n')) >= lines)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    size_t sent = 0;
+    for (const Key& k : keys) {
+        run(tmux + " send-keys -t k " + k.tmux_name);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X\n", k.code);
+        expected += hex;
+        wait_lines(++sent);
+    }
+    run(tmux + " kill-server 2>/dev/null");
+    EXPECT_EQ(test::read_file(codes), expected);
 }
 
 }  // namespace
