@@ -79,17 +79,18 @@ void draw_frame(int left, int top, int right, int bottom) {
   screen.below_menu_row = screen.next_message_row = static_cast<uint16_t>(bottom + 2);
   const int w = right - left + 1;
   const int x = screen.centre_column + left;
-  // Shadow cells right of the border, kept on the screen.
+  // Shadow cells right of the border, kept on the screen. The shadow falls one row below the box,
+  // so the top line has none.
   const int side = std::clamp(screen.columns - (screen.centre_column + right + 1), 0, 2);
   const bool shadow = w < screen.columns && side > 0;
-  auto line = [&](int row, char first, char fill, char end) {
+  auto line = [&](int row, char first, char fill, char end, bool shadowed) {
     con_goto(x, row, 1);
     scr_putc(first, 1);
     for (int i = 0; i < w - 2; ++i) scr_putc(fill, 1);
     scr_putc(end, 1);
-    if (shadow) scr_paint_shadow(side);
+    if (shadowed) scr_paint_shadow(side);
   };
-  line(top, '\xC9', '\xCD', '\xBB');
+  line(top, '\xC9', '\xCD', '\xBB', false);
   for (int row = top + 1; row < bottom; ++row) {
     con_goto(x, row, 1);
     scr_putc('\xBA', 1);
@@ -97,7 +98,7 @@ void draw_frame(int left, int top, int right, int bottom) {
     scr_putc('\xBA', 1);
     if (shadow) scr_paint_shadow(side);
   }
-  line(bottom, '\xC8', '\xCD', '\xBC');
+  line(bottom, '\xC8', '\xCD', '\xBC', shadow);
   if (bottom + 1 < screen.rows) {
     con_goto(x + 2, bottom + 1, 1);
     scr_paint_shadow(std::min(w, screen.columns - 2));

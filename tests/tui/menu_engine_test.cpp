@@ -81,6 +81,11 @@ TEST_F(MenuEngineTest, DrawsItemsValuesFrameAndShadow) {
   EXPECT_EQ(screen_char(15, centre + 22), '\xBC');
   EXPECT_EQ(screen_attr(7, centre + 23), 0);
   EXPECT_EQ(screen_attr(7, centre + 24), 0);
+  EXPECT_EQ(screen_attr(15, centre + 23), 0);
+  EXPECT_EQ(screen_attr(15, centre + 24), 0);
+  // The shadow starts a row below the top line.
+  EXPECT_NE(screen_attr(0, centre + 23), 0);
+  EXPECT_NE(screen_attr(0, centre + 24), 0);
   EXPECT_EQ(screen_attr(16, centre - 20), 0);
   EXPECT_NE(screen_attr(16, centre - 21), 0);
   EXPECT_EQ(screen.below_menu_row, 17);
