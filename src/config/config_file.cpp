@@ -39,6 +39,44 @@ int report_bad_file(const std::string& name) {
   return 1;
 }
 
+enum class WriteResult { written, not_created, failed };
+
+WriteResult write_new_file(const std::string& name, const std::string& bytes) {
+  DosFile file;
+  if (dos_create(name, 0, file.handle) != DOS_OK) return WriteResult::not_created;
+  file.open = true;
+  uint32_t done = 0;
+  const int rc = dos_write(file.handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done);
+  const int closed = file.close();
+  if (rc != DOS_OK || done != bytes.size() || closed != DOS_OK) return WriteResult::failed;
+  return WriteResult::written;
+}
+
+// An existing file is replaced only once the new one is complete beside it, so that a full disk
+// leaves the previous configuration as it was instead of a cut one.
+WriteResult replace_file(const std::string& name, const std::string& bytes) {
+  uint8_t attribute = 0;
+  const bool exists =
+      dos_get_attributes(name, attribute) == DOS_OK && (attribute & DOS_ATTR_DIRECTORY) == 0;
+  const FileNameParts parts = split_file_name(name);
+  const std::string temporary = parts.drive + parts.directory + parts.base + ".$$$";
+  if (!exists || parts.base.empty() || parts.extension == ".$$$")
+    return write_new_file(name, bytes);
+
+  dos_delete(temporary);
+  const WriteResult result = write_new_file(temporary, bytes);
+  if (result != WriteResult::written) {
+    dos_delete(temporary);
+    return result;
+  }
+  if (dos_delete(name) != DOS_OK) {  // read-only: it could not have been overwritten either
+    dos_delete(temporary);
+    return WriteResult::not_created;
+  }
+  // Should the rename fail, the new configuration stays in the temporary file.
+  return dos_rename(temporary, name) == DOS_OK ? WriteResult::written : WriteResult::failed;
+}
+
 }  // namespace
 
 bool ask_config_name() {
@@ -101,20 +139,14 @@ void save_config() {
   if (check_blank_in_name(config_state.file_name) != 0 || run_drive_check(name) != 0) return;
 
   const std::string bytes = encode_config(settings, gather_config_extras());
-  DosFile file;
-  if (dos_create(name, 0, file.handle) != DOS_OK) {
+  const WriteResult result = replace_file(name, bytes);
+  if (result == WriteResult::not_created) {
     show_message(format_name("Unable to open %s, configuration info not saved", name), 0);
-    return;
-  }
-  file.open = true;
-  uint32_t done = 0;
-  const int rc = dos_write(file.handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done);
-  const int closed = file.close();
-  if (rc != DOS_OK || done != bytes.size() || closed != DOS_OK) {
+  } else if (result == WriteResult::failed) {
     show_message("Error writing configuration file", 0);
-    return;
+  } else {
+    put_strings(settings.dos_prompts, {"\nConfiguration file ", name.c_str(), " saved"});
   }
-  put_strings(settings.dos_prompts, {"\nConfiguration file ", name.c_str(), " saved"});
 }
 
 }  // namespace dkv

@@ -1,7 +1,11 @@
 // Loading and saving the configuration file through the DOS drives, with the prompts and messages.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "config/config_extras.h"
 #include "config/config_file.h"
@@ -160,6 +164,56 @@ TEST_F(ConfigFileTest, SaveReportsAFileThatCannotBeCreated) {
   queue_keys("<C-End>NODIR\\X.CNF<Enter>");
   save_config();
   EXPECT_TRUE(shown("Unable to open NODIR\\X.CNF, configuration info not saved"));
+}
+
+// Files written while it lives may grow to `bytes` at most: a disk that fills up mid-write.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsThePreviousFile) {
+  ASSERT_TRUE(test::write_file(dir / "DSKVAULT.CNF", "the previous configuration"));
+  settings.exception_list.assign(40, {"LONGNAME", "EXT"});  // a file well over the limit
+  queue_keys("<Enter>");
+  {
+    FileSizeLimit limit(100);
+    save_config();
+  }
+  EXPECT_TRUE(shown("Error writing configuration file"));
+  EXPECT_EQ(test::read_file(dir / "DSKVAULT.CNF"), "the previous configuration");
+  EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
+
+  // With room, the new file replaces the old one and nothing is left beside it.
+  queue_keys("<Enter>");
+  save_config();
+  EXPECT_EQ(test::read_file(dir / "DSKVAULT.CNF"), encode_config(settings, gather_config_extras()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
+}
+
+TEST_F(ConfigFileTest, SaveKeepsAReadOnlyFileAndSaysSo) {
+  ASSERT_TRUE(test::write_file(dir / "DSKVAULT.CNF", "kept"));
+  std::filesystem::permissions(dir / "DSKVAULT.CNF", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  queue_keys("<Enter>");
+  save_config();
+  EXPECT_TRUE(shown("Unable to open DSKVAULT.CNF, configuration info not saved"));
+  EXPECT_EQ(test::read_file(dir / "DSKVAULT.CNF"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
 }
 
 }  // namespace
