@@ -82,9 +82,13 @@ void Loader::read_subdirs() {
         word();  // the file's own "Root" entry is not copied
         text_line(kSubdirNameLimit);
     }
+    // An entry on a disk beyond this file's disks is put on its last disk, so that nothing
+    // later looks a disk up beyond the table.
+    unsigned last_disk = d > 0 ? d - 1 : 0;
     for (unsigned j = first; j < s; ++j) {
         SubdirRecord& subdir = catalogue.subdirs[j];
-        subdir.disk = static_cast<std::uint16_t>(word() + d0);
+        unsigned disk = word() + d0;
+        subdir.disk = static_cast<std::uint16_t>(disk < d ? disk : last_disk);
         subdir.name.assign(text_line(kSubdirNameLimit));
         ns = static_cast<int>(j);
     }

@@ -328,6 +328,21 @@ TEST_F(Load, RecordsOnDisksBeyondTheFileStayOnTheCurrentDisk) {
     EXPECT_EQ(first_file_of_disk(3), 3);
 }
 
+TEST_F(Load, SubdirectoriesOnDisksBeyondTheFileGoOnItsLastDisk) {
+    Bytes b;
+    b.header(2, 3, 1).disk("FIRST", 0, 0, 1, 1, 0, 'N').disk("SECOND", 0, 0, 0, 1, 0, 'N');
+    b.subdir(0, "Root").subdir(0, "\\A").subdir(0xFFFF, "\\LOST").record("A", "", 0, 1);
+    ASSERT_EQ(load(b.data).status, LoadResult::loaded);
+    EXPECT_EQ(catalogue.subdirs[1].disk, 0);
+    EXPECT_EQ(catalogue.subdirs[2].disk, 1);
+
+    // Merged behind the two disks in memory: raised by 2, the lost entry on disk 3.
+    ASSERT_EQ(load(b.data, true).status, LoadResult::loaded);
+    ASSERT_EQ(catalogue.subdir_count, 5);
+    EXPECT_EQ(catalogue.subdirs[3].disk, 2);
+    EXPECT_EQ(catalogue.subdirs[4].disk, 3);
+}
+
 TEST_F(Load, CommentsAreCutToTheConfiguredLength) {
     settings.comment_length = 10;
     Bytes b;

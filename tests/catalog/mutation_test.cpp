@@ -64,6 +64,7 @@ void expect_usable(const std::string& context) {
     }
     for (unsigned j = 0; j < c.subdir_count; ++j) {
         ASSERT_EQ(c.subdirs[j].name.find('\0'), std::string::npos);
+        ASSERT_LT(c.subdirs[j].disk, std::max<unsigned>(c.disk_count, 1)) << context << " subdir " << j;
     }
 }
 
