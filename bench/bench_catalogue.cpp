@@ -27,10 +27,7 @@ void quiet_hooks() {
     catalogue_hooks.yes_no = [](const std::string&, YesNoDefault) { return false; };
     catalogue_hooks.answer_yes_no = [](YesNoDefault) { return false; };
     catalogue_hooks.wait_menu_key = [] {};
-    catalogue_hooks.new_block = [] {};
-    catalogue_hooks.sync_cursor = [] {};
     catalogue_hooks.ask_catalogue_name = [](std::string&, bool) { return true; };
-    catalogue_hooks.drive_ready = [](const std::string&) { return true; };
 }
 
 void allocate_largest() {

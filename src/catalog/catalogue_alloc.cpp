@@ -7,8 +7,10 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
+#include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/memory.h"
+#include "tui/console.h"
 
 namespace dkv {
 
@@ -136,7 +138,7 @@ int set_size_limits(int mode) {
         case 3: {
             if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
             int result = apply_limits(limits_changed(), false);
-            catalogue.file_name = with_extension(catalogue_hooks.config_file_name(), ".DIR");
+            catalogue.file_name = with_extension(config_state.file_name, ".DIR");
             catalogue.name_given = true;
             catalogue.unsaved_changes = false;
             if (result != 0) return result;
@@ -154,7 +156,7 @@ int set_size_limits(int mode) {
 }
 
 void show_statistics() {
-    catalogue_hooks.new_block();
+    con_begin_line();
     cat_print(format_text(
         "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          (%d "
         "max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",

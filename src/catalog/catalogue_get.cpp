@@ -3,6 +3,9 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
+#include "config/config_file.h"
+#include "tui/console.h"
+#include "tui/file_names.h"
 
 namespace dkv {
 
@@ -39,11 +42,11 @@ void finish_load(const LoadResult& result, bool closed) {
 int load_named_file() {
     std::string& name = catalogue.file_name;
     if (!catalogue.name_given) {
-        catalogue_hooks.new_block();
+        con_begin_line();
         if (!catalogue_hooks.ask_catalogue_name(name, false)) return 0;
     }
     catalogue.name_given = false;
-    if (!catalogue_hooks.drive_ready(name)) return 0;
+    if (run_drive_check(name) != 0) return 0;
     DosFile file;
     if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) {
         cat_show(
@@ -71,7 +74,7 @@ int getdkv(int mode) {
     }
     int result = 0;
     if (mode == 1) {
-        if (catalogue_hooks.ask_config_name()) {
+        if (ask_config_name()) {
             catalogue.merge_decided = true;
             set_size_limits(3);
             catalogue.merge_decided = false;

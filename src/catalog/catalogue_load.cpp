@@ -7,6 +7,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "tui/screen.h"
 
 namespace dkv {
 
@@ -240,7 +241,7 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
         free_catalogue();
     }
     cat_print("\nLoading from " + name + "...");
-    catalogue_hooks.sync_cursor();
+    scr_sync_cursor(1);
 
     std::string magic;
     read_file_line(magic, kMagicLimit, in);

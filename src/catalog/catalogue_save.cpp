@@ -8,6 +8,8 @@
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "tui/file_names.h"
+#include "tui/screen.h"
 
 namespace dkv {
 
@@ -42,7 +44,7 @@ int write_to(const std::string& name, const std::string& shown_name) {
     }
     file.open = true;
     cat_print("\nSaving to file " + shown_name + "...");
-    catalogue_hooks.sync_cursor();
+    scr_sync_cursor(1);
     LineWriter out = dos_line_writer(file);
     if (write_catalogue(out) != 0 || !out.flush()) {
         cat_show("Error writing file");
@@ -124,7 +126,7 @@ int save_catalogue() {
         cat_show("You don't really want to use .BAK as the file extension do you?");
         return 0;
     }
-    if (!catalogue_hooks.drive_ready(name)) return 0;
+    if (run_drive_check(name) != 0) return 0;
 
     bool exists = dos_file_exists(name);
     int result = 0;

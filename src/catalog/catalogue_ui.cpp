@@ -31,20 +31,14 @@ void reset_catalogue_hooks() {
         ask_file_name(output ? 1 : 0, FileKind::database, name);
         return !edit_state.edit_aborted;
     };
-    h.ask_config_name = [] { return ask_config_name(); };
-    h.config_file_name = [] { return config_state.file_name; };
     h.wait_menu_key = [] {
         show_message("Hit any key to return to menu...", msg_here | msg_quiet);
     };
-    h.new_block = [] { con_begin_line(); };
-    h.sync_cursor = [] { scr_sync_cursor(1); };
-    h.drive_ready = [](const std::string& path) { return run_drive_check(path) == 0; };
     h.quit = [](int status) {
         restore_display();
         std::exit(status);
     };
     h.read_config = [] { return read_config(); };
-    h.size_limits_menu = [] {};
     h.check_duplicate_volumes = nullptr;
 }
 

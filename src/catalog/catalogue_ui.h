@@ -1,6 +1,7 @@
 // Where the catalogue meets the user and the rest of the program: messages, console output,
-// questions, the file-name prompt, and the calls that go up to higher modules. Each is a hook
-// with a working default, so that start-up can wire the real routines and tests can script them.
+// questions and the file-name prompt, which tests script, and the calls that go up to higher
+// modules (the program's end, the volume listing, the return-to-menu pause). Each is a hook with
+// a working default, so that start-up can wire the real routines.
 #pragma once
 
 #include <cstdint>
@@ -24,25 +25,12 @@ struct CatalogueHooks {
     // Edits the catalogue file name in place ("Enter/edit input database file name");
     // output chooses the word. False when the user abandoned with ESC.
     std::function<bool(std::string& name, bool output)> ask_catalogue_name;
-    // Edits the configuration file name where it lives ("Enter/edit input configuration file
-    // name", the ^G load); false on ESC.
-    std::function<bool()> ask_config_name;
-    // The current configuration file name (DOS path).
-    std::function<std::string()> config_file_name;
-    // "Hit any key to return to menu..." and wait.
+    // "Hit any key to return to menu..." and wait (the output module's wait_for_menu_key).
     std::function<void()> wait_menu_key;
-    // Starts a new output block below the menu.
-    std::function<void()> new_block;
-    // Moves the hardware cursor to the output position.
-    std::function<void()> sync_cursor;
-    // Checks that the drive of a DOS path is ready (with its retry question); false on refusal.
-    std::function<bool(const std::string& path)> drive_ready;
     // Restores the display and ends the program with this status.
     std::function<void(int status)> quit;
     // Reads the current configuration file into the settings; nonzero when that failed.
     std::function<int()> read_config;
-    // The "Database size limits" menu; the catalogue itself does not run it (start-up does).
-    std::function<void()> size_limits_menu;
     // After a merge: the volume listing's duplicate-name check. Unset: skipped.
     std::function<void()> check_duplicate_volumes;
 };

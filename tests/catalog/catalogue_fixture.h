@@ -53,14 +53,10 @@ protected:
             return answer_next(answer);
         };
         h.wait_menu_key = [this] { ++waits; };
-        // File names are taken as they stand; drives are ready; no configuration file.
+        // File names are taken as they stand; no configuration file.
         h.ask_catalogue_name = [](std::string&, bool) { return true; };
-        h.ask_config_name = [] { return true; };
-        h.drive_ready = [](const std::string&) { return true; };
         h.read_config = [] { return 0; };
-        h.new_block = [] {};
         h.quit = [this](int status) { quit_status = status; };
-        h.sync_cursor = [] {};
     }
     void TearDown() override {
         reset_catalogue();

@@ -1,10 +1,12 @@
 // Saving and loading through the DOS file services: a host folder as C:, a floppy image as A:.
 #include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
+#include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
 #include "support/test_paths.h"
+#include "tui/console_testing.h"
 
 namespace dkv::test {
 namespace {
@@ -24,6 +26,7 @@ protected:
     }
     void TearDown() override {
         drives_reset();
+        reset_config_state();
         CatalogueTest::TearDown();
     }
     void one_disk(const std::string& name, const std::string& comment) {
@@ -263,7 +266,9 @@ TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
     save_catalogue();
     one_disk("EXTRA", "");
     catalogue.unsaved_changes = true;
-    catalogue_hooks.config_file_name = [] { return std::string("C:\\MINE.CNF"); };
+    config_state.file_name = "C:\\MINE.CNF";
+    reset_console_for_test();
+    queue_keys("<Enter>");  // the configuration file name as offered
     int prompts = 0;
     catalogue_hooks.ask_catalogue_name = [&prompts](std::string&, bool) {
         ++prompts;
@@ -272,6 +277,7 @@ TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
     catalogue.file_name = "C:\\OTHER.DIR";
     answers = {false, true};  // no merge; yes, drop the unsaved disks
     getdkv(1);
+    EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(questions.size(), 2u);  // asked once, not again after the detour
     EXPECT_EQ(prompts, 0);            // the name came from the configuration file's
     EXPECT_EQ(catalogue.file_name, "C:\\MINE.DIR");

@@ -1,4 +1,5 @@
 #include "catalogue_fixture.h"
+#include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/memory.h"
 
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override {
         memory_reset();
+        reset_config_state();
         CatalogueTest::TearDown();
     }
     void set_limits(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
@@ -147,7 +149,7 @@ TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
     set_size_limits(0);
     add_disk("OLD");
     catalogue.unsaved_changes = true;
-    catalogue_hooks.config_file_name = [] { return std::string("D:\\CATS\\MINE.CNF"); };
+    config_state.file_name = "D:\\CATS\\MINE.CNF";
     catalogue_hooks.read_config = [this] {
         set_limits(800, 80, 40);
         return 0;
