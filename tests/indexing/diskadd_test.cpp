@@ -205,6 +205,20 @@ TEST_F(DiskaddTest, StartingDirectory) {
     EXPECT_EQ(catalogue.file_count, files_before);
 }
 
+TEST_F(DiskaddTest, StartingDirectoryRefusedByAFullTableLeavesNoRecord) {
+    reset_catalogue();
+    settings.max_subdirs = 2;  // the root entry fills it: the starting directory cannot be added
+    ASSERT_TRUE(allocate_catalogue());
+    init_root_subdir();
+    settings.start_path = "A:\\UTIL";
+    mount_image('A', "testdisk.img");
+    run_diskadd(0, " ");
+    EXPECT_NE(screen_text().find("Reached limit of 2 subdirectories"), std::string::npos) << screen_text();
+    EXPECT_EQ(catalogue.disk_count, 0);
+    // The disk's root .ID entry went with it; left there it would belong to the next disk added.
+    EXPECT_EQ(catalogue.file_count, 0);
+}
+
 TEST_F(DiskaddTest, FileLimitStopsAtMaximumMinusOne) {
     reset_catalogue();
     settings.max_files = 6;
