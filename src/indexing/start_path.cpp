@@ -3,6 +3,9 @@
 namespace dkv {
 
 void normalise_start_path(std::string& setting) {
+    // The menu edits the whole string, so the "X:" may have been typed away; what is left is the
+    // path. The letter is only a placeholder: each disk's walk puts in the drive in use.
+    if (!setting.empty() && (setting.size() < 2 || setting[1] != ':')) setting.insert(0, "A:");
     if (setting.size() <= 2) return;
     std::string path = setting.substr(2);
     while (!path.empty() && path.back() == ' ') path.pop_back();

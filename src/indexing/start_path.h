@@ -6,7 +6,7 @@
 namespace dkv {
 
 // Tidies the setting in place ("X:" + path): trailing blanks off, a leading backslash, no
-// trailing one, upper case. "X:" alone stays as it is.
+// trailing one, upper case. "X:" alone stays as it is; a path without the "X:" gets "A:".
 void normalise_start_path(std::string& setting);
 
 // The directory part of a normalised setting ("\UTIL"), empty for the root.

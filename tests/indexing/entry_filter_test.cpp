@@ -68,6 +68,8 @@ TEST(StartPath, Normalise) {
         {"A:", "A:"},          {"A:\\", "A:"},        {"A:util", "A:\\UTIL"},
         {"A:\\util\\", "A:\\UTIL"}, {"A:\\UTIL  ", "A:\\UTIL"}, {"A:   ", "A:"},
         {"A:\\a\\b", "A:\\A\\B"}, {"", ""},
+        // The drive typed away in the menu: the rest is still the path.
+        {"\\util", "A:\\UTIL"}, {"util\\", "A:\\UTIL"}, {"U", "A:\\U"},
     };
     for (const auto& [in, out] : cases) {
         std::string s = in;
