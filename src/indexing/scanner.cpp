@@ -45,9 +45,10 @@ std::optional<DirResult> read_label(const std::string& spec, int mode) {
     return result;
 }
 
-// Fills and commits the record of one file found while indexing; then its reader, if any, runs.
-// Returns false when the directory must not be read further.
-bool record_file(const std::string& spec, const FindBuffer& entry) {
+// Fills and commits the record of one file found while indexing, named as listed (name is the
+// entry's name tidied); then its reader, if any, runs on the entry as found. Returns false when
+// the directory must not be read further.
+bool record_file(const std::string& spec, const FindBuffer& entry, const std::string& name) {
     // A loaded catalogue may fill its table exactly: commit_file refuses without the slot.
     if (catalogue.file_count >= catalogue.files.size()) {
         commit_file();
@@ -55,7 +56,7 @@ bool record_file(const std::string& spec, const FindBuffer& entry) {
     }
     FileRecord& record = catalogue.files[catalogue.file_count];
     record = FileRecord{};
-    split_file_spec(entry.name, record.name, record.extension);
+    split_file_spec(name, record.name, record.extension);
     record.date = entry.date;
     record.time = entry.time;
     record.size = entry.size;
@@ -113,7 +114,7 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
                 continue;
             }
             if (mode != scan_index && mode != scan_manual) continue;
-            if (!record_file(spec, entry)) break;
+            if (!record_file(spec, entry, name)) break;
         }
         return result;
     } catch (const std::bad_alloc&) {

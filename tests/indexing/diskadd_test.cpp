@@ -2,6 +2,7 @@
 #include "indexing/diskadd.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "config/settings.h"
 #include "indexing/scan_state.h"
@@ -305,6 +306,22 @@ TEST_F(DiskaddTest, LowMemoryCutsEachDirectoryShortAndWarns) {
     const std::string text = screen_text();
     EXPECT_NE(text.find("Almost out of memory, directory partially processed"), std::string::npos) << text;
     EXPECT_NE(text.find("Warning, only 1000 bytes of memory left"), std::string::npos) << text;
+}
+
+
+TEST_F(DiskaddTest, OddNameBytesAreRecordedAsListed) {
+    // A damaged entry: ONE.TXT's name holds the byte FFh, which names are shown with as a blank.
+    const auto image = mount_image('A', "nolabel.img");
+    {
+        std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(5 * 512 + 2);  // root directory of a 360 KB floppy, first entry, third name byte
+        f.put('\xFF');
+    }
+    run_diskadd(0, " Eodd<Enter>");
+    ASSERT_EQ(catalogue.disk_count, 1) << screen_text();
+    const auto paths = record_paths(0);
+    const std::vector<std::string> expected = {"Root|.ID", "Root|ON .TXT", "Root|TWO.TXT"};
+    EXPECT_EQ(paths, expected);
 }
 
 }  // namespace
