@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos.h"
@@ -135,6 +136,37 @@ void BM_FullFloppyWalk(benchmark::State& state) {
     state.counters["free_bytes"] = dkv::disk_free_bytes(space);
 }
 BENCHMARK(BM_FullFloppyWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A reader opens every archive of a folder in turn: opening by DOS name must not list the folder
+// again for each file.
+void BM_OpenEveryFileOfALargeFolder(benchmark::State& state) {
+    Trees& t = trees();
+    fs::path big = t.root / "big";
+    if (!fs::exists(big)) {
+        fs::create_directories(big);
+        for (int f = 0; f < 10000; ++f) std::ofstream(big / ("archive number " + std::to_string(f) + ".zip")) << f;
+        // Let the folder settle so that its names may be remembered, as for any folder not being written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    }
+    dkv::drives_configure("E=" + big.string(), t.root.string());
+    std::vector<std::string> names;
+    dkv::FindBuffer b;
+    for (int rc = dkv::dos_find_first("E:\\*.*", 0, b); rc == 0; rc = dkv::dos_find_next(b)) names.push_back("E:\\" + b.name);
+    size_t opened = 0;
+    for (auto _ : state) {
+        opened = 0;
+        for (const std::string& n : names) {
+            uint16_t h = 0;
+            if (dkv::dos_open(n, dkv::DOS_OPEN_READ, h) == 0) {
+                ++opened;
+                dkv::dos_close(h);
+            }
+        }
+    }
+    if (opened != 10000) state.SkipWithError("files not opened");
+    state.counters["files"] = static_cast<double>(opened);
+}
+BENCHMARK(BM_OpenEveryFileOfALargeFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

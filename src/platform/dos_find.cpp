@@ -41,9 +41,8 @@ void fill(FindBuffer& b, const DirEntry& e) {
 // A folder searched again right after its last search, unchanged, is not examined again.
 int list_folder_or_image(const DirLocation& dir, const std::string* filter, std::vector<DirEntry>& out) {
     if (dir.drive->kind != DriveKind::folder) return list_dir(dir, true, filter, out);
-    struct stat st {};
-    if (stat(dir.host_dir.c_str(), &st) != 0) return list_dir(dir, true, filter, out);
-    long long mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    long long mtime_ns = folder_mtime_ns(dir.host_dir);
+    if (mtime_ns < 0) return list_dir(dir, true, filter, out);
     std::string pattern = filter ? *filter : std::string();
     Drive::Listing& last = dir.drive->last_listing;
     if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern && last.mtime_ns == mtime_ns) {
@@ -51,7 +50,7 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter, std:
         return 0;
     }
     if (int rc = list_dir(dir, true, filter, out)) return rc;
-    last.valid = true;
+    last.valid = folder_settled(mtime_ns);
     last.host_dir = dir.host_dir;
     last.pattern11 = pattern;
     last.mtime_ns = mtime_ns;

@@ -1,6 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/dos.h"
@@ -135,16 +136,21 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
         }
         need_alias[i] = true;
     }
+    // Where each basis goes on counting, so that a folder of many similar long names costs one
+    // try per name instead of trying every number taken before.
+    std::unordered_map<std::string, unsigned> next_number;
     for (size_t i = 0; i < host_names.size(); ++i) {
         if (!need_alias[i]) continue;
         std::string ext;
         std::string basis = alias_basis(host_names[i], ext);
-        for (unsigned n = 1;; ++n) {
+        unsigned& n = next_number.try_emplace(basis + "." + ext, 1).first->second;
+        for (;; ++n) {
             std::string tail = "~" + std::to_string(n);
             std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
             if (!ext.empty()) candidate += "." + ext;
             if (taken.insert(candidate).second) {
                 out[i] = candidate;
+                ++n;
                 break;
             }
         }

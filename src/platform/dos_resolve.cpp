@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 #include "platform/clock.h"
 #include "platform/critical_error.h"
 #include "platform/dos.h"
@@ -111,9 +113,50 @@ int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
     return 0;
 }
 
+long long folder_mtime_ns(const std::string& host_dir) {
+    struct stat st {};
+    if (stat(host_dir.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+bool folder_settled(long long mtime_ns) {
+    // File systems stamp times from a coarse clock, so a folder changed a moment ago may change
+    // again without its time moving; only a folder left alone for a while is safe to remember.
+    constexpr long long kSettleNs = 2000000000LL;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    long long now_ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    return now_ns - mtime_ns > kSettleNs;
+}
+
+namespace {
+
+// Looks a short name up in a host folder through the drive's name index.
+int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& out) {
+    Drive::NameIndex& index = dir.drive->names;
+    long long mtime_ns = folder_mtime_ns(dir.host_dir);
+    if (mtime_ns < 0) return folder_not_ready();
+    if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
+        index = Drive::NameIndex{};
+        if (host_list_dir(dir.host_dir, false, nullptr, index.entries)) return folder_not_ready();
+        for (size_t i = 0; i < index.entries.size(); ++i) index.by_fcb.emplace(index.entries[i].fcb, i);
+        index.valid = folder_settled(mtime_ns);
+        index.host_dir = dir.host_dir;
+        index.mtime_ns = mtime_ns;
+    }
+    auto found = index.by_fcb.find(wanted);
+    if (found == index.by_fcb.end()) return DOS_FILE_NOT_FOUND;
+    out = index.entries[found->second];
+    if (host_examine(dir.host_dir, out)) return DOS_FILE_NOT_FOUND;
+    return 0;
+}
+
+}  // namespace
+
 int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
     if (name.empty() || has_wildcards(name) || name == "." || name == "..") return DOS_FILE_NOT_FOUND;
     std::string wanted = fcb_form(name);
+    if (dir.drive->kind == DriveKind::folder) return find_in_folder(dir, wanted, out);
     std::vector<DirEntry> entries;
     if (int rc = list_dir(dir, true, &wanted, entries)) return rc;
     for (DirEntry& e : entries) {

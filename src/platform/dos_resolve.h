@@ -34,6 +34,11 @@ int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out);
 // The host path of an entry in a located host folder.
 std::string host_path_of(const DirLocation& dir, const DirEntry& entry);
 
+// A host folder's modification time in nanoseconds (-1 when it cannot be examined), and whether
+// it is old enough that what we saw in the folder may be remembered against it.
+long long folder_mtime_ns(const std::string& host_dir);
+bool folder_settled(long long mtime_ns);
+
 // Parses a path with the table's current drive and directories.
 int parse_path(const std::string& path, DosPath& out);
 

@@ -48,6 +48,16 @@ struct Drive {
         long long mtime_ns = 0;
         std::vector<DirEntry> entries;
     } last_listing;
+    // Folder: the names of the last folder an entry was looked up in, by short name, so that
+    // opening many files of one large folder does not list it again for each. Valid while the
+    // folder's modification time (which every added, removed or renamed entry changes) is the same.
+    struct NameIndex {
+        bool valid = false;
+        std::string host_dir;
+        long long mtime_ns = 0;
+        std::vector<DirEntry> entries;
+        std::unordered_map<std::string, size_t> by_fcb;
+    } names;
 };
 
 // An open file: a host file descriptor, or a file of an image read through its cluster chain.

@@ -187,6 +187,18 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
     return 0;
 }
 
+int host_examine(const std::string& host_dir, DirEntry& e) {
+    std::string path = join(host_dir, e.host_name);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return 1;
+    bool is_dir = S_ISDIR(st.st_mode);
+    if (!is_dir && !S_ISREG(st.st_mode)) return 1;
+    e.attribute = attribute_of(-1, path, e.host_name, st.st_mode, is_dir);
+    e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
+    dos_date_time_from_host(st.st_mtime, e.date, e.time);
+    return 0;
+}
+
 int host_free_space(const std::string& host_dir, DiskFreeSpace& out) {
     struct statvfs vfs {};
     if (statvfs(host_dir.c_str(), &vfs) != 0) return 1;

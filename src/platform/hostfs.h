@@ -20,6 +20,10 @@ struct DiskFreeSpace;
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out);
 
+// Fills attribute, size, date and time of one entry of a host folder; 1 when it cannot be
+// examined or is neither a file nor a folder.
+int host_examine(const std::string& host_dir, DirEntry& entry);
+
 // The DOS attribute of a host file from its mode, name and user.DOSATTRIB.
 uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir);
 

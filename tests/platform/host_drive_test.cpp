@@ -221,6 +221,11 @@ TEST_F(HostDrive, SearchesSeeEveryChange) {
     EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"A.TXT", 0x20, 4}, {"B.TXT", 0x20, 2}}));
     ASSERT_EQ(dos_delete("C:\\A.TXT"), 0);
     EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"B.TXT", 0x20, 2}}));
+    // A name looked up a moment after the folder changed behind our back is found.
+    uint8_t attribute = 0;
+    EXPECT_EQ(dos_get_attributes("C:\\B.TXT", attribute), 0);
+    write_file(dir / "c.txt", "3");
+    EXPECT_EQ(dos_get_attributes("C:\\C.TXT", attribute), 0);
 }
 
 TEST_F(HostDrive, RenameAndDelete) {
