@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/terminal_charset.h"
@@ -31,10 +32,6 @@ constexpr NamedKey named_keys[] = {
 struct FunctionPrefix { const char* prefix; uint8_t first_scan; };
 constexpr FunctionPrefix function_prefixes[] = {{"F", 0x3B}, {"S-F", 0x54}, {"C-F", 0x5E}, {"A-F", 0x68}};
 
-constexpr char alt_letters[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
-constexpr uint8_t alt_scans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1E, 0x1F, 0x20,
-                                 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
-
 // The key a <name> stands for; -1 unknown, -2 the dump marker.
 long key_of_name(const std::string& name)
 {
@@ -56,16 +53,8 @@ long key_of_name(const std::string& name)
     }
     if (name.size() == 3 && name[0] == 'C' && name[1] == '-' && std::isalpha(uint8_t(name[2])))
         return std::toupper(uint8_t(name[2])) - '@';
-    if (name.size() == 3 && name[0] == 'A' && name[1] == '-') {
-        int c = std::toupper(uint8_t(name[2]));
-        for (int i = 0; alt_letters[i]; ++i)
-            if (alt_letters[i] == c)
-                return long(alt_scans[i]) << 8;
-        if (c >= '1' && c <= '9')
-            return long(0x78 + c - '1') << 8;
-        if (c == '0')
-            return 0x8100;
-    }
+    if (name.size() == 3 && name[0] == 'A' && name[1] == '-' && std::isalnum(uint8_t(name[2])))
+        return alt_key_code(uint8_t(name[2]));
     if (name.size() == 4 && name.compare(0, 2, "0x") == 0) {
         char* end = nullptr;
         long byte = std::strtol(name.c_str() + 2, &end, 16);

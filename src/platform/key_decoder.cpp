@@ -83,7 +83,9 @@ uint16_t with_modifier(Base base, int modifier)
     return uint16_t(scan << 8);
 }
 
-uint16_t alt_key(uint8_t ch)
+}  // namespace
+
+uint16_t alt_key_code(uint8_t ch)
 {
     int upper = std::toupper(ch);
     for (size_t i = 0; alt_letters[i]; ++i)
@@ -99,6 +101,8 @@ uint16_t alt_key(uint8_t ch)
         return 0x8300;
     return 0;
 }
+
+namespace {
 
 // Result of looking at the front of the buffer.
 struct Step {
@@ -222,7 +226,7 @@ Step escape(const std::string& b, std::deque<MouseReport>& reports)
         return ss3(b);
     uint8_t ch = uint8_t(b[1]);
     if (ch >= 0x20 && ch < 0x7F)
-        return {2, alt_key(ch)};
+        return {2, alt_key_code(ch)};
     // Esc followed quickly by Esc, a control key or a non-ASCII character: Esc was a key of its own.
     return {1, 27};
 }

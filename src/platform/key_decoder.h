@@ -34,6 +34,9 @@ std::vector<uint16_t> decode_timeout(KeyDecoder& decoder);
 // True while the decoder holds an incomplete sequence (the caller then waits briefly for more).
 bool decoder_pending(const KeyDecoder& decoder);
 
+// The PC key Alt gives with a letter, digit, '-' or '=' (scan code x 256), or 0 when none.
+uint16_t alt_key_code(uint8_t ch);
+
 // Decodes a whole string at once, as if the terminal then paused (tests, key scripts).
 std::vector<uint16_t> decode_all(const std::string& bytes);
 
