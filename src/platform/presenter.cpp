@@ -105,7 +105,7 @@ std::string present_frame(PresenterState& state, const VideoMemory& v, const Ter
         }
     }
     if (!out.empty())
-        out += "\033[0m";
+        out = "\033[?25l" + out + "\033[0m\033[?25h";  // no cursor flying over the screen while drawing
     if (v.bells != state.bells_seen) {
         out += '\a';
         state.bells_seen = v.bells;

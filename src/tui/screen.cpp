@@ -298,8 +298,11 @@ void scr_puts(const char* text, int to_screen)
             break;
         case 0x0C:
             attr = screen.highlight_attr;
-            if (dos_type())
-                set_colour(colour_highlight), screen.current_colour_set = colour_normal;
+            if (dos_type()) {  // the highlight's SGR; the current set stays what it was
+                int16_t kept = screen.current_colour_set;
+                set_colour(colour_highlight);
+                screen.current_colour_set = kept;
+            }
             break;
         case 0x09:
             attr = screen.current_attr;

@@ -34,7 +34,7 @@ TEST_F(PresenterTest, FirstFrameDrawsEverythingThenOnlyChanges)
     EXPECT_NE(second.find("\033[4;11H"), std::string::npos);
     EXPECT_NE(second.find("ab"), std::string::npos);
     EXPECT_EQ(second.find("Hello"), std::string::npos);
-    EXPECT_LT(second.size(), 40u);
+    EXPECT_LT(second.size(), 60u);  // a move, one colour, two characters, the cursor
 }
 
 TEST_F(PresenterTest, Cp437BecomesUtf8)
