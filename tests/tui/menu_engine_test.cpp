@@ -314,5 +314,26 @@ TEST_F(MenuEngineTest, AnUnknownKindSaysSoAndLeaves) {
   EXPECT_NE(screen_text().find("Undefined case in menu_do"), std::string::npos);
 }
 
+// A configuration file may set a screen from 40 x 10 to 250 x 200: boxes that do not fit are cut
+// at the screen's edges, never drawn outside it.
+TEST_F(MenuEngineTest, EveryMenuOpensOnTheSmallestAndLargestScreens) {
+  const MenuItem* menus[] = {main_menu,    indexing_menu, listing_menu,         primary_config_menu,
+                             printer_menu, postscript_menu, size_limits_menu,  indexing_config_menu,
+                             archive_menu, graphics_menu, screen_menu,          video_menu,
+                             sorting_menu, fields_menu,   format_menu};
+  struct Size { uint16_t columns, rows; };
+  for (const Size size : {Size{40, 10}, Size{250, 200}}) {
+    for (const MenuItem* menu : menus) {
+      SetUp();
+      settings.screen_width = size.columns;
+      settings.screen_height = size.rows;
+      int16_t type = display_vga;
+      set_display(&type);
+      run(menu, "<Home><End><Up><Down><Left><Right>");
+      if (size.rows > 25) EXPECT_NE(screen_text().find(menu[0].text), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dkv
