@@ -97,15 +97,17 @@ struct Reader {
   }
   // One line of which at most `limit` characters are kept; the rest of an overlong line is
   // skipped, so that it is not taken for the next line. End of file before the line feed fails.
+  // The texts were written as C strings, so a 0 byte in a damaged line ends its text.
   std::optional<std::string> line(size_t limit) {
     size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos) {
       pos = bytes.size();
       return std::nullopt;
     }
-    std::string text(bytes.substr(pos, std::min(end - pos, limit)));
+    std::string_view text = bytes.substr(pos, std::min(end - pos, limit));
+    text = text.substr(0, text.find('\0'));
     pos = end + 1;
-    return text;
+    return std::string(text);
   }
   // Skips up to and including the next 0 byte; false at end of file.
   bool skip_to_zero() {

@@ -270,6 +270,8 @@ TEST(ConfigFormat, TolerantReading) {
   std::string long_macro = default_file();
   long_macro.insert(13, std::string(30, 'q'));  // Alt+A
   long_macro.insert(13 + 30 + 1, "second");     // Alt+B
+  std::string nul_in_line = default_file();
+  nul_in_line.insert(13, std::string("ab") + '\0' + "cd");  // Alt+A
   std::string few_extraction = default_file();
   few_extraction.replace(extraction_at, 17, std::string("NM") + '\0');
 
@@ -301,6 +303,12 @@ TEST(ConfigFormat, TolerantReading) {
        [](const Settings&, const ConfigExtras& x) {
          EXPECT_EQ(x.macros[0], std::string(22, 'q'));
          EXPECT_EQ(x.macros[1], "second");
+       }},
+      {"a 0 byte ends the text of its line", nul_in_line,
+       [](const Settings& s, const ConfigExtras& x) {
+         EXPECT_EQ(x.macros[0], "ab");
+         EXPECT_EQ(x.macros[1], "");
+         EXPECT_EQ(s.paper_width, 80);
        }},
       {"fewer extraction flags", few_extraction,
        [](const Settings& s, const ConfigExtras&) {
