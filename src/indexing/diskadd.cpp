@@ -185,7 +185,7 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
 // One pass of the per-disk loop.
 Next index_disk(DiskaddRun& run) {
     const char letter = drive_in_use(run).letter();
-    const uint8_t drive = static_cast<uint8_t>((letter & 0x1F) - 1);
+    const uint8_t drive = dos_drive_number(letter);
     const std::string root = std::string(1, letter) + ":\\";
     const std::string search = root + "*.*";
     const std::string start = start_path_for(settings.start_path, letter);

@@ -11,7 +11,7 @@ namespace dkv {
 int check_drive(const std::string& path) {
     dos_disk_reset();
     const bool has_drive = path.size() > 1 && path[1] == ':';
-    const uint8_t drive = has_drive ? static_cast<uint8_t>((path[0] & 0x1F) - 1) : dos_get_current_drive();
+    const uint8_t drive = has_drive ? dos_drive_number(path[0]) : dos_get_current_drive();
     char letter = has_drive ? path[0] : static_cast<char>('A' + drive);
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     for (;;) {

@@ -4,6 +4,7 @@
 
 #include "catalog/catalogue.h"
 #include "config/settings.h"
+#include "indexing/drive_check.h"
 #include "indexing/extraction_table.h"
 #include "indexing/indexing_hooks.h"
 #include "indexing/scan_state.h"
@@ -23,7 +24,7 @@ std::optional<DirResult> read_label(const std::string& spec, int mode) {
     scan.label_date = 0;
     scan.label_time = 0;
     if (spec.empty()) return std::nullopt;
-    const uint8_t drive = static_cast<uint8_t>((spec[0] & 0x1F) - 1);
+    const uint8_t drive = dos_drive_number(spec[0]);
     VolumeLabel found;
     const int rc = dos_label_find(drive, found);
     if (crit_code() != 0) return std::nullopt;

@@ -19,7 +19,7 @@ std::optional<std::string> write_volume_label(const std::string& root_path) {
     pad_disk_name(name);
     if (check_drive(root_path) != 0) return std::nullopt;
     const auto present = FILEDIRX(root_path, search_label, scan_index);
-    const uint8_t drive = static_cast<uint8_t>((root_path[0] & 0x1F) - 1);
+    const uint8_t drive = dos_drive_number(root_path[0]);
     if (present) {
         if (dos_label_rename(drive, present->label, name) == 0) {
             scr_puts("Volume label changed to " + name + "\n", 1);
