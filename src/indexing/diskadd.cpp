@@ -25,8 +25,6 @@ namespace dkv {
 
 namespace {
 
-constexpr uint32_t kLowMemoryBytes = 4096;
-
 // Removes the critical-error trap on every way out of a disk.
 struct TrapGuard {
     TrapGuard() { crit_install(); }
@@ -120,20 +118,6 @@ void withdraw_root_entry(const DiskaddRun& run) {
     if (run.mode != scan_display && catalogue.file_count > run.first_file) catalogue.file_count = run.first_file;
 }
 
-// The entry of the starting directory; false when the subdirectory table is full.
-bool record_start_directory(const std::string& directory) {
-    // A loaded catalogue may fill its table exactly: commit_subdir refuses without the slot.
-    if (catalogue.subdir_count >= catalogue.subdirs.size()) {
-        commit_subdir();
-        return false;
-    }
-    SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
-    entry.disk = catalogue.disk_count;
-    entry.name = directory;
-    scan.current_subdir = catalogue.subdir_count;
-    return commit_subdir() == 0;
-}
-
 // Steps 12 to 14: the records of the disk. Stop when the command must end.
 Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root, const std::string& start) {
     const int mode = run.mode;
@@ -166,7 +150,7 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
             show_message("Starting subdirectory not found", 0);
             return Next::stop;
         }
-        if (mode != scan_display && !record_start_directory(directory)) {
+        if (mode != scan_display && !add_subdir_entry(directory)) {
             // The disk is not added, so its .ID entry must not stay behind: it would belong to
             // whichever disk is added next.
             withdraw_root_entry(run);

@@ -5,6 +5,9 @@
 
 namespace dkv {
 
+// Below this many free bytes a directory is cut short and the end of a disk warns.
+constexpr uint32_t kLowMemoryBytes = 4096;
+
 struct ScanState {
     // Subdirectory index written into every new ordinary file record (0 = the root).
     uint16_t current_subdir = 0;

@@ -18,8 +18,6 @@ namespace dkv {
 
 namespace {
 
-constexpr uint32_t kLowMemoryBytes = 4096;
-
 std::optional<DirResult> read_label(const std::string& spec, int mode) {
     scan.label_date = 0;
     scan.label_time = 0;

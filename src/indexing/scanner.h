@@ -22,6 +22,10 @@ struct DirResult {
 // every call the caller tests crit_code(): the result may be incomplete.
 std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mode);
 
+// Adds the entry of directory name ("\UTIL\ARC") of the disk being indexed and makes it the
+// current subdirectory; false when the table is full (the limit message has been shown).
+bool add_subdir_entry(const std::string& name);
+
 // Walks the tree below path ("A:\" or "A:\UTIL\"): the directory's files first, then each
 // subdirectory as an entry (and .ID entry), its own files and subdirectories, depth first.
 // Stops when abort_indexing is set or a critical error is recorded.

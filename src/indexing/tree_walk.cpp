@@ -23,16 +23,7 @@ bool walk_stopped(int mode) {
 
 // Records one subdirectory and its .ID entry; false when a table is full.
 bool record_subdir(const std::string& child) {
-    // A loaded catalogue may fill its table exactly: commit_subdir refuses without the slot.
-    if (catalogue.subdir_count >= catalogue.subdirs.size()) {
-        commit_subdir();
-        return false;
-    }
-    SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
-    entry.disk = catalogue.disk_count;
-    entry.name = child.substr(2);
-    scan.current_subdir = catalogue.subdir_count;
-    if (commit_subdir() != 0) return false;
+    if (!add_subdir_entry(child.substr(2))) return false;
     if (!settings.make_id_entries) return true;
     make_id_entry(IdKind::subdir, scan.current_subdir);
     if (settings.auto_category_on && !settings.auto_category.empty() &&
@@ -63,6 +54,19 @@ void walk(const std::string& path, int mode, bool dummy) {
 }
 
 }  // namespace
+
+bool add_subdir_entry(const std::string& name) {
+    // A loaded catalogue may fill its table exactly: commit_subdir refuses without the slot.
+    if (catalogue.subdir_count >= catalogue.subdirs.size()) {
+        commit_subdir();
+        return false;
+    }
+    SubdirRecord& entry = catalogue.subdirs[catalogue.subdir_count];
+    entry.disk = catalogue.disk_count;
+    entry.name = name;
+    scan.current_subdir = catalogue.subdir_count;
+    return commit_subdir() == 0;
+}
 
 void dkvifl(const std::string& path, int mode, bool dummy) {
     try {
