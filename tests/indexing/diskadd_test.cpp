@@ -9,6 +9,7 @@
 #include "indexing/scanner.h"
 #include "indexing/indexing_fixture.h"
 #include "indexing/mdir_listing.h"
+#include "platform/critical_error.h"
 #include "platform/memory.h"
 #include "tui/console_testing.h"
 
@@ -260,6 +261,20 @@ TEST_F(DiskaddTest, ChangerRunStopsAtDamagedDiskKeepingItAsSick) {
     EXPECT_NE(screen_text().find("error reading disk."), std::string::npos) << screen_text();
     // The run ended: the third disk was never asked for.
     EXPECT_EQ(find_disk("DISK03     ", 0), kNotFound);
+}
+
+TEST_F(DiskaddTest, DisplayOfADamagedDiskShowsTheErrorAndKeepsNothing) {
+    mount_changer('A', {"changer/02.img"});
+    ASSERT_TRUE(queue_keys("<Enter> "));
+    list_directory();
+    const std::string text = screen_text();
+    EXPECT_NE(text.find("  FIRST.TXT"), std::string::npos) << text;
+    EXPECT_NE(text.find("error reading disk."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Sick Disk"), std::string::npos) << text;
+    EXPECT_EQ(catalogue.disk_count, 0);
+    EXPECT_EQ(catalogue.file_count, 0);
+    EXPECT_EQ(catalogue.subdir_count, 1);
+    EXPECT_FALSE(critical_error.trap_installed);
 }
 
 TEST_F(DiskaddTest, ChangerIndexesEveryImageWithOneKeyEach) {
