@@ -76,8 +76,11 @@ bool record_file(const std::string& spec, const FindBuffer& entry, const std::st
     return true;
 }
 
-bool search_stopped() {
-    return crit_code() != 0 || catalogue.abort_indexing || abort_requested;
+bool search_stopped(int mode) {
+    if (crit_code() != 0 || abort_requested) return true;
+    // A full table stops the searches that record. The flag stays set after the indexing
+    // command ends, and must not empty the listings and name lists that come later.
+    return catalogue.abort_indexing && mode != scan_display && mode != scan_names;
 }
 
 void show_display_line(const std::string& text) {
@@ -97,7 +100,7 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
         const EntryFilter filter{attribute, mode, settings.index_hidden != 0, settings.ignore_backed_up != 0};
         FindBuffer entry;
         int rc = dos_find_first(spec, dos_search_attribute(filter), entry);
-        for (; rc == 0 && !search_stopped(); rc = dos_find_next(entry)) {
+        for (; rc == 0 && !search_stopped(mode); rc = dos_find_next(entry)) {
             std::string name = entry.name;
             const EntryUse use = classify_entry(filter, name, entry.attribute);
             if (use == EntryUse::skip) continue;

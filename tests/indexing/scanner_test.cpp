@@ -5,6 +5,7 @@
 #include "indexing/diskadd.h"
 #include "indexing/indexing_fixture.h"
 #include "tui/console.h"
+#include "tui/console_testing.h"
 
 namespace dkv::test {
 namespace {
@@ -23,6 +24,19 @@ TEST_F(ScannerTest, NameListsOfTheSelectionWindowMode) {
     EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_dirs, scan_index)->names, (std::vector<std::string>{"ARC"}));
     EXPECT_TRUE(FILEDIRX("A:\\NOWHERE\\*.*", search_dirs, scan_index)->names.empty());
     EXPECT_EQ(catalogue.file_count, 0);  // list modes record nothing
+}
+
+TEST_F(ScannerTest, ListsStillWorkAfterAnIndexingCommandHitALimit) {
+    mount_image('A', "testdisk.img");
+    catalogue.abort_indexing = true;  // as a full file table leaves it
+    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_dirs, scan_names)->names, (std::vector<std::string>{"..", "ARC"}));
+    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_files, scan_names)->names, (std::vector<std::string>{"COMMAND.COM"}));
+    ASSERT_TRUE(queue_keys("a:\\util\\*.*<Enter> "));
+    list_directory();
+    EXPECT_NE(screen_text().find("  COMMAND.COM"), std::string::npos) << screen_text();
+    // A search that records still stops.
+    EXPECT_FALSE(FILEDIRX("A:\\*.*", search_files, scan_index)->file_found);
+    EXPECT_EQ(catalogue.file_count, 0);
 }
 
 TEST_F(ScannerTest, CtrlBreakStopsTheWalkAndTheCommand) {
