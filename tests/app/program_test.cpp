@@ -221,6 +221,40 @@ TEST_F(ProgramTest, AboutShowsTheBannerBelowTheMenu) {
         << run.screens[0];
 }
 
+// The three count lines of the statistics on a screen.
+std::string statistics_counts(const std::string& screen) {
+    size_t from = screen.find("  files ");
+    size_t to = screen.find("  disks ", from);
+    if (from == std::string::npos || to == std::string::npos) return {};
+    size_t line_start = screen.rfind('\n', from);
+    return screen.substr(line_start + 1, screen.find('\n', to) - line_start - 1);
+}
+
+// A floppy image made by mkfs.fat and mtools, indexed through the menus; quitting warns until
+// the catalogue is written; the next run loads what was written.
+TEST_F(ProgramTest, IndexedDiskIsSavedAndLoadsInTheNextRun) {
+    RunOptions options;
+    options.env = {{"DKVDRIVES", "A=" + test::fixture_path("indexing/testdisk.img").string()}};
+    // Space for the missing configuration, Esc at the load prompt, "Add or label disks",
+    // "Start Indexing", Space for the disk, X when done, Esc back to the main menu.
+    ProgramRun first = run_dskvault(
+        drive_c.path(), " <Esc>ai<Space>x<Esc>q<dump><Enter>d<dump>w<Enter>q<dump>y", options);
+    ASSERT_EQ(first.status, 0) << first.all_text();
+    ASSERT_GE(first.screens.size(), 3u);
+    EXPECT_TRUE(shows(first.screens[0], "Warning: in-memory data has not been saved to disk"))
+        << first.screens[0];
+    EXPECT_TRUE(shows(first.screens[0], "Return to DOS? N"));
+    std::string counts = statistics_counts(first.screens[1]);
+    EXPECT_TRUE(shows(counts, "         1  disks")) << first.screens[1];
+    EXPECT_FALSE(shows(first.screens[2], "has not been saved")) << first.screens[2];
+    EXPECT_EQ(read_file(drive_c / "DSKVAULT.DIR").substr(0, 14), "DSKVAULT\n5.23\n");
+
+    ProgramRun second = run_dskvault(drive_c.path(), " <Enter>d<dump>qy", options);
+    ASSERT_EQ(second.status, 0) << second.all_text();
+    ASSERT_GE(second.screens.size(), 1u);
+    EXPECT_EQ(statistics_counts(second.screens[0]), counts) << second.screens[0];
+}
+
 TEST_F(ProgramTest, QuitCommandsWithUnsavedChangesAskWithDefaultNo) {
     put("DSKVAULT.CNF", config_with_max_files(3000));
     put("MYDISKS.DIR", catalogue_bytes(test::two_disks()));
