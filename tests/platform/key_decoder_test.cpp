@@ -123,3 +123,29 @@ TEST(KeyDecoder, MouseReportsGoToTheMouseNotTheKeys)
 
 }  // namespace
 }  // namespace dkv
+
+namespace dkv {
+namespace {
+
+// Random bytes in random pieces, escape-heavy: never a crash, never an unbounded buffer.
+TEST(KeyDecoder, ArbitraryInputStaysBounded)
+{
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const std::string alphabet = "\033[O;0123456789~ABCDHFPQRSZM<mab\x7F\xC3\xA9\xE2\x94";
+    KeyDecoder decoder;
+    size_t keys = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string piece;
+        for (unsigned n = next() % 8; n > 0; --n)
+            piece += next() % 4 ? alphabet[next() % alphabet.size()] : char(next() & 0xFF);
+        keys += decode_keys(decoder, piece).size();
+        if (next() % 16 == 0)
+            keys += decode_timeout(decoder).size();
+        ASSERT_LT(decoder.buffer.size(), 48u);
+    }
+    EXPECT_GT(keys, 0u);
+}
+
+}  // namespace
+}  // namespace dkv

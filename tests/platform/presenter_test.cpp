@@ -148,3 +148,30 @@ TEST_F(AnsiDriverTest, UnknownAndCutSequencesAreDropped)
 
 }  // namespace
 }  // namespace dkv
+
+namespace dkv {
+namespace {
+
+// Random DOS output, escape-heavy: cursors stay on the screen, the cell count never changes.
+TEST(AnsiDriverRandom, ArbitraryOutputStaysOnTheScreen)
+{
+    video_reset(25, 80);
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const std::string alphabet = "\033[;=?0123456789HfABCDJKmsu\r\n\b\t\a x";
+    for (int round = 0; round < 20000; ++round) {
+        std::string piece;
+        for (unsigned n = next() % 12; n > 0; --n)
+            piece += next() % 4 ? alphabet[next() % alphabet.size()] : char(next() & 0xFF);
+        ansi_write(piece);
+        ASSERT_GE(video.ansi_row, 0);
+        ASSERT_LT(video.ansi_row, video.rows);
+        ASSERT_GE(video.ansi_column, 0);
+        ASSERT_LT(video.ansi_column, video.columns);
+        ASSERT_LT(video.ansi_pending.size(), 33u);
+    }
+    EXPECT_EQ(video.cells.size(), 25u * 80u);
+}
+
+}  // namespace
+}  // namespace dkv

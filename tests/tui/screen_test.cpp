@@ -295,6 +295,40 @@ TEST_F(ScreenTest, GeometryFromSettingsIsBounded)
     EXPECT_EQ(screen.rows, max_screen_rows);
 }
 
+// Random writes, moves, scrolls and paints in every display type and a few geometries: nothing
+// lands outside the screen and the cursor never runs past its end.
+TEST_F(ScreenTest, ArbitraryOperationsStayOnTheScreen)
+{
+    uint32_t seed = 4242;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    std::string long_text(300, 'q'), line_and_more(90, 'L');
+    const char* texts[] = {"abc", "\n", "\v", "\x01wrap", "\fH\tx", line_and_more.c_str(), "", "\x0B\x0B"};
+    for (int16_t type : {display_dos, display_mda, display_vga}) {
+        for (auto [w, h] : {std::pair{80, 25}, std::pair{40, 5}, std::pair{1, 1}}) {
+            settings.screen_width = uint16_t(w);
+            settings.screen_height = uint16_t(h);
+            set_display(&type);
+            scr_clear(1);
+            for (int i = 0; i < 3000; ++i) {
+                screen.scroll_top = uint16_t(next() % (h + 2));
+                switch (next() % 9) {
+                case 0: scr_puts(texts[next() % 8], 1); break;
+                case 1: scr_puts(long_text, 1); break;
+                case 2: con_goto(int(next() % 300) - 5, int(next() % 40) - 5, 1); break;
+                case 3: scr_put_field(int(next() % 200) - 10, "field", 1); break;
+                case 4: scr_advance(int(next() % 100) - 50, 1); break;
+                case 5: scr_paint_bar(int(next() % 300)); break;
+                case 6: scr_erase(int(next() % 300), 1); scr_clear_eol(1); break;
+                case 7: con_newline(1); break;
+                default: show_message("message", msg_no_wait | msg_quiet | (next() % 2 ? msg_bottom : 0)); break;
+                }
+                ASSERT_LE(screen.cursor_offset, 2 * w * h);
+                ASSERT_EQ(video.cells.size(), size_t(w) * size_t(h));
+            }
+        }
+    }
+}
+
 TEST_F(ScreenTest, CriticalErrorTrap)
 {
     critical_error_raise(CRIT_CRC);
