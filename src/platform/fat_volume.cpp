@@ -208,11 +208,11 @@ FatVolume::~FatVolume() {
     if (fd >= 0) ::close(fd);
 }
 
-int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out) {
+int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out, bool read_only) {
     out.reset();
     auto v = std::make_shared<FatVolume>();
     v->host_path = host_path;
-    v->fd = ::open(host_path.c_str(), O_RDWR | O_CLOEXEC);
+    v->fd = read_only ? -1 : ::open(host_path.c_str(), O_RDWR | O_CLOEXEC);
     v->writable = v->fd >= 0;
     if (v->fd < 0) v->fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (v->fd < 0) return fail(CRIT_NOT_READY);

@@ -52,7 +52,8 @@ struct FatVolume {
 // Opens and checks the file system of an image or device. A missing file or a device without a
 // disk is "not ready"; a boot sector that is neither a FAT boot sector nor an MBR with a FAT
 // partition is "unknown media".
-int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out);
+// `read_only` opens it for reading only (a mounted device whose label we only read).
+int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out, bool read_only = false);
 
 // Every live entry of a directory in on-disk order (deleted and long-name entries skipped; volume
 // entries kept with their attribute). first_cluster 0 is the root.

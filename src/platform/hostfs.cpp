@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -207,85 +204,6 @@ int host_free_space(const std::string& host_dir, DiskFreeSpace& out) {
     out = DiskFreeSpace{};
     scale_free_space(block, vfs.f_blocks, vfs.f_bavail, out);
     return 0;
-}
-
-namespace {
-
-// /proc/self/mountinfo escapes blanks and the like as \ooo.
-std::string unescape_mount_field(const std::string& field) {
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            int v = 0;
-            bool ok = true;
-            for (size_t k = 1; k <= 3; ++k) {
-                char c = field[i + k];
-                if (c < '0' || c > '7') ok = false;
-                else v = v * 8 + (c - '0');
-            }
-            if (ok) {
-                out += static_cast<char>(v);
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string host_volume_label(const std::string& host_dir) {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::canonical(host_dir, ec);
-    if (ec) return "";
-    struct stat st {};
-    if (stat(dir.c_str(), &st) != 0) return "";
-    // The device the folder lives on, then its entry in /dev/disk/by-label.
-    std::ifstream mounts("/proc/self/mountinfo");
-    std::string line, device;
-    size_t best = 0;
-    while (std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, major_minor, root, mount_point;
-        fields >> id >> parent >> major_minor >> root >> mount_point;
-        mount_point = unescape_mount_field(mount_point);
-        std::string d = dir.string();
-        bool inside = d == mount_point || mount_point == "/" ||
-                      (d.size() > mount_point.size() && d.compare(0, mount_point.size(), mount_point) == 0 &&
-                       d[mount_point.size()] == '/');
-        if (!inside || mount_point.size() < best) continue;
-        std::string field;
-        while (fields >> field && field != "-") {}
-        std::string fstype, source;
-        fields >> fstype >> source;
-        best = mount_point.size();
-        device = source;
-    }
-    if (device.empty() || device[0] != '/') return "";
-    std::filesystem::path by_label = "/dev/disk/by-label";
-    std::filesystem::path real_device = std::filesystem::canonical(device, ec);
-    if (ec) return "";
-    for (const auto& entry : std::filesystem::directory_iterator(by_label, ec)) {
-        std::error_code ec2;
-        if (std::filesystem::canonical(entry.path(), ec2) != real_device || ec2) continue;
-        std::string label = unescape_mount_field(entry.path().filename().string());
-        // udev writes blanks as \x20.
-        std::string clean;
-        for (size_t i = 0; i < label.size(); ++i) {
-            if (label.compare(i, 4, "\\x20") == 0) {
-                clean += ' ';
-                i += 3;
-            } else {
-                clean += label[i];
-            }
-        }
-        clean = dos_upper(clean);
-        if (clean.size() > 11) clean.resize(11);
-        return clean + std::string(11 - clean.size(), ' ');
-    }
-    return "";
 }
 
 }  // namespace dkv

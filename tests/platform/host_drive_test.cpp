@@ -310,3 +310,33 @@ TEST(FreeSpaceScaling, ProductsFitDosRegisters) {
 
 }  // namespace
 }  // namespace dkv
+
+namespace dkv {
+namespace {
+
+// A folder on a mounted device has that device's label (an ext4 image on a loop device, when we
+// may mount one).
+TEST(HostLabel, FolderOnAMountedDeviceHasItsLabel) {
+    test::TempDir dir;
+    std::string image = (dir / "ext.img").string(), point = (dir / "mnt").string();
+    std::filesystem::create_directory(point);
+    std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L 'My Ext' '" + image + "' 2>/dev/null && mount -o loop '" +
+                       image + "' '" + point + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount a loop device here";
+    struct Unmount {
+        std::string point;
+        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
+    } unmount{point};
+    drives_configure("D=" + point + "/lost+found", dir.path().string());
+    VolumeLabel label;
+    ASSERT_EQ(dos_label_find(3, label), 0);
+    EXPECT_EQ(label.name, "MY EXT     ");
+    EXPECT_EQ(label.date, 0);
+    FindBuffer b;
+    ASSERT_EQ(dos_find_first("D:\\*.*", DOS_ATTR_VOLUME, b), 0);
+    EXPECT_EQ(b.name, "MY EXT     ");
+    drives_reset();
+}
+
+}  // namespace
+}  // namespace dkv

@@ -1,0 +1,132 @@
+// The label of the device a host folder lives on.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/critical_error.h"
+#include "platform/dos_names.h"
+#include "platform/drive_table.h"
+#include "platform/fat_volume.h"
+#include "platform/hostfs.h"
+
+namespace dkv {
+
+namespace {
+
+// /proc/self/mountinfo escapes blanks and the like as \ooo.
+std::string unescape_octal(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool octal = true;
+            int v = 0;
+            for (size_t k = 1; k <= 3; ++k) {
+                char c = field[i + k];
+                if (c < '0' || c > '7') octal = false;
+                v = v * 8 + (c - '0');
+            }
+            if (octal) {
+                out += static_cast<char>(v);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+// The source of the mount whose device number the folder has ("/dev/sdb1"), or "".
+std::string mount_source(dev_t device) {
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line;
+    std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, major_minor, field;
+        fields >> id >> parent >> major_minor;
+        if (major_minor != wanted) continue;
+        while (fields >> field && field != "-") {}
+        std::string fstype, source;
+        fields >> fstype >> source;
+        return unescape_octal(source);
+    }
+    return "";
+}
+
+std::string dos_label(std::string label) {
+    while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
+    if (label.empty()) return "";
+    label = dos_upper(label);
+    if (label.size() > 11) label.resize(11);
+    return label + std::string(11 - label.size(), ' ');
+}
+
+// ext2/3/4 keep a 16-byte label in the superblock (1024 bytes in; magic EF53h at +56, name at +120).
+std::string ext_label(const std::string& device) {
+    int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    unsigned char super[256] = {};
+    ssize_t n = pread(fd, super, sizeof super, 1024);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof super) || super[56] != 0x53 || super[57] != 0xEF) return "";
+    std::string name(reinterpret_cast<const char*>(super + 120), 16);
+    return dos_label(name.substr(0, name.find('\0')));
+}
+
+// A FAT device's root volume entry, read through our own reader (for reading only).
+std::string fat_label(const std::string& device) {
+    uint16_t saved = critical_error_code();  // looking for a label is no disk error
+    std::shared_ptr<FatVolume> volume;
+    std::string label;
+    if (fat_mount(device, volume, true) == 0) {
+        DirEntry entry;
+        if (fat_find_label(*volume, entry) == 0) label = dos_label(entry.fcb);
+    }
+    critical_error.code = saved;
+    return label;
+}
+
+// udev's /dev/disk/by-label names the labels of devices it knows (blanks as \x20).
+std::string udev_label(const std::string& device) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(device, ec);
+    if (ec) return "";
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/disk/by-label", ec)) {
+        std::error_code ec2;
+        if (std::filesystem::canonical(entry.path(), ec2) != real || ec2) continue;
+        std::string name = entry.path().filename().string(), clean;
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (name.compare(i, 4, "\\x20") == 0) {
+                clean += ' ';
+                i += 3;
+            } else {
+                clean += name[i];
+            }
+        }
+        return dos_label(clean);
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string host_volume_label(const std::string& host_dir) {
+    struct stat st {};
+    if (stat(host_dir.c_str(), &st) != 0) return "";
+    std::string device = mount_source(st.st_dev);
+    struct stat dev {};
+    if (device.empty() || device[0] != '/' || stat(device.c_str(), &dev) != 0 || !S_ISBLK(dev.st_mode)) return "";
+    for (auto reader : {ext_label, fat_label, udev_label}) {
+        std::string label = reader(device);
+        if (!label.empty()) return label;
+    }
+    return "";
+}
+
+}  // namespace dkv
