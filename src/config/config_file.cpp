@@ -39,6 +39,20 @@ int report_bad_file(const std::string& name) {
   return 1;
 }
 
+// The whole file; DOS_FILE_NOT_FOUND when it cannot be opened, another code when reading failed.
+int read_whole_file(const std::string& name, std::string& bytes) {
+  DosFile file;
+  if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) return DOS_FILE_NOT_FOUND;
+  file.open = true;
+  char chunk[4096];
+  for (;;) {
+    uint32_t done = 0;
+    if (const int rc = dos_read(file.handle, chunk, sizeof chunk, done)) return rc;
+    if (done == 0) return DOS_OK;
+    bytes.append(chunk, done);
+  }
+}
+
 enum class WriteResult { written, not_created, failed };
 
 WriteResult write_new_file(const std::string& name, const std::string& bytes) {
@@ -92,11 +106,13 @@ int getconf(const uint16_t* mode) {
   if (run_drive_check(name) != 0) return 1;
 
   std::string bytes;
-  if (dos_read_file(name, bytes) != DOS_OK) {
+  const int read = read_whole_file(name, bytes);
+  if (read == DOS_FILE_NOT_FOUND) {
     show_message(format_name("Configuration file %s not found.\nConfiguration unchanged", name),
                  2);
     return 1;
   }
+  if (read != DOS_OK) return report_bad_file(name);  // there, but unreadable: a damaged disk
 
   ConfigExtras extras = gather_config_extras();
   DecodeResult r;

@@ -124,6 +124,19 @@ TEST_F(ConfigFileTest, DamagedFilesSaySoAndRestoreTheStartUpDisplay) {
   }
 }
 
+TEST_F(ConfigFileTest, AFileThatCannotBeReadIsReportedAsDamagedNotMissing) {
+  const std::filesystem::path image = test::fixture_path("config/unreadable.img");
+  ASSERT_FALSE(image.empty());
+  std::filesystem::copy_file(image, dir / "disk.img");
+  drives_configure("A=" + (dir / "disk.img").string(), dir.path().string());
+  config_state.file_name = "A:\\DSKVAULT.CNF";
+  settings.paper_width = 7;
+  EXPECT_EQ(read_config(), 1);
+  EXPECT_TRUE(shown("Error reading configuration file A:\\DSKVAULT.CNF"));
+  EXPECT_FALSE(shown("not found"));
+  EXPECT_EQ(settings.paper_width, 7);
+}
+
 TEST_F(ConfigFileTest, UnusableScreenValuesInAFileAreNotApplied) {
   ConfigExtras x = gather_config_extras();
   x.display_type = 77;
