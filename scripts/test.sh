@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-test-deps.sh
 jobs=$(nproc)
 fixtures=$PWD/build/fixtures
-cmake -S . -B build -DDKV_FIXTURE_DIR="$fixtures" -DDKV_BENCH=ON >/dev/null
+cmake -S . -B build -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" -DDKV_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -DDKV_SANITIZE=ON -DDKV_FIXTURE_DIR="$fixtures" >/dev/null
+cmake -S . -B build-asan -DDKV_SANITIZE=ON -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
-ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900
+ctest --test-dir build -j "$jobs" --no-tests=error --output-on-failure --timeout 600
+ctest --test-dir build-asan -j "$jobs" --no-tests=error --output-on-failure --timeout 900
