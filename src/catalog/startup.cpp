@@ -88,8 +88,13 @@ void derive_file_names(const std::vector<std::string>& args) {
         show_message("Unable to determine current working directory", 0);
         cwd.clear();
     }
-    StartupNames names = default_names(cwd, std::getenv("DKVICNF"), std::getenv("DKVIDIR"));
-    std::string extra = apply_command_line(args, names, catalogue.name_given);
+    auto from_host = [](const char* value) { return value ? host_text_to_cp437(value) : std::string(); };
+    std::string cnf = from_host(std::getenv("DKVICNF"));
+    std::string dir = from_host(std::getenv("DKVIDIR"));
+    StartupNames names = default_names(cwd, cnf.c_str(), dir.c_str());
+    std::vector<std::string> dos_args;
+    for (const std::string& arg : args) dos_args.push_back(host_text_to_cp437(arg));
+    std::string extra = apply_command_line(dos_args, names, catalogue.name_given);
     if (!extra.empty()) scr_puts(extra, 1);
     config_state.file_name = names.config;
     catalogue.file_name = names.catalogue;

@@ -64,6 +64,11 @@ StartupNames default_names(const std::string& cwd, const char* dkvicnf, const ch
 std::string apply_command_line(const std::vector<std::string>& args, StartupNames& names,
                                bool& name_given);
 
+// Host text (a command-line argument, an environment value) as CP437: UTF-8 sequences become the
+// CP437 character that shows them, '?' when CP437 has none; bytes that are not UTF-8 stay as
+// they are.
+std::string host_text_to_cp437(const std::string& text);
+
 // The current DOS directory as "C:\DIR\" (at most 70 characters); false when DOS cannot say.
 bool current_directory(std::string& out);
 
