@@ -133,7 +133,9 @@ TEST_P(ImageDrive, EntriesMatchFls) {
             ASSERT_TRUE(fls.count(inode)) << e.name << " inode " << inode;
             const test::FlsEntry& f = fls[inode];
             EXPECT_EQ(f.kind, (e.attribute & 0x10) ? 'd' : 'r') << e.name;
-            if (!(e.attribute & 0x10)) EXPECT_EQ(f.size, e.size) << e.name;
+            if (!(e.attribute & 0x10)) {
+                EXPECT_EQ(f.size, e.size) << e.name;
+            }
             EXPECT_EQ(f.mtime, test::dos_date_text(e.date) + " " + test::dos_time_text(e.time, true)) << e.name;
             if (e.attribute & 0x10) pending.push_back(e.first_cluster);
             ++seen;
