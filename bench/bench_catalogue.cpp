@@ -13,6 +13,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "platform/drive.h"
+#include "tui/console_testing.h"
 
 namespace {
 
@@ -27,7 +28,13 @@ void quiet_hooks() {
     catalogue_hooks.yes_no = [](const std::string&, YesNoDefault) { return false; };
     catalogue_hooks.answer_yes_no = [](YesNoDefault) { return false; };
     catalogue_hooks.wait_menu_key = [] {};
-    catalogue_hooks.ask_catalogue_name = [](std::string&, bool) { return true; };
+    reset_console_for_test();
+}
+
+// The save command's file-name prompt takes the offered name.
+void save_with_offered_name() {
+    queue_keys("<Enter>");
+    save_catalogue();
 }
 
 void allocate_largest() {
@@ -172,7 +179,7 @@ void BM_SaveCatalogue(benchmark::State& state) {
     Folder folder;
     fill_largest();
     catalogue.file_name = "C:\\BENCH.DIR";
-    for (auto _ : state) save_catalogue();
+    for (auto _ : state) save_with_offered_name();
 }
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 
@@ -181,7 +188,7 @@ void BM_GetCatalogue(benchmark::State& state) {
     Folder folder;
     fill_largest();
     catalogue.file_name = "C:\\BENCH.DIR";
-    save_catalogue();
+    save_with_offered_name();
     for (auto _ : state) {
         catalogue.name_given = true;
         getdkv(0);

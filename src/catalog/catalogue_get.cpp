@@ -6,6 +6,7 @@
 #include "config/config_file.h"
 #include "tui/console.h"
 #include "tui/file_names.h"
+#include "tui/line_editor.h"
 
 namespace dkv {
 
@@ -43,7 +44,8 @@ int load_named_file() {
     std::string& name = catalogue.file_name;
     if (!catalogue.name_given) {
         con_begin_line();
-        if (!catalogue_hooks.ask_catalogue_name(name, false)) return 0;
+        ask_file_name(0, FileKind::database, name);
+        if (edit_state.edit_aborted) return 0;
     }
     catalogue.name_given = false;
     if (run_drive_check(name) != 0) return 0;

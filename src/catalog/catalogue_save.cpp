@@ -9,6 +9,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "tui/file_names.h"
+#include "tui/line_editor.h"
 #include "tui/screen.h"
 
 namespace dkv {
@@ -114,7 +115,8 @@ int write_catalogue(LineWriter& out) {
 int save_catalogue() {
     if (require_disks() != 0) return 0;
     std::string& name = catalogue.file_name;
-    if (!catalogue_hooks.ask_catalogue_name(name, true)) return 0;
+    ask_file_name(1, FileKind::database, name);
+    if (edit_state.edit_aborted) return 0;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.find(' ') != std::string::npos) {
         cat_show("You don't really want a blank in the middle\nof the file name do you?");

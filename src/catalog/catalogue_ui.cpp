@@ -27,10 +27,6 @@ void reset_catalogue_hooks() {
         int shown = answer == YesNoDefault::no ? 0 : answer == YesNoDefault::yes ? 1 : -1;
         return ask_yes_no(shown) == 1;
     };
-    h.ask_catalogue_name = [](std::string& name, bool output) {
-        ask_file_name(output ? 1 : 0, FileKind::database, name);
-        return !edit_state.edit_aborted;
-    };
     h.wait_menu_key = [] {
         show_message("Hit any key to return to menu...", msg_here | msg_quiet);
     };

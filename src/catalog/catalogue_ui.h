@@ -1,5 +1,5 @@
 // Where the catalogue meets the user and the rest of the program: messages, console output,
-// questions and the file-name prompt, which tests script, and the calls that go up to higher
+// questions, which tests record and script, and the calls that go up to higher
 // modules (the program's end, the volume listing, the return-to-menu pause). Each is a hook with
 // a working default, so that start-up can wire the real routines.
 #pragma once
@@ -22,9 +22,6 @@ struct CatalogueHooks {
     std::function<bool(const std::string& question, YesNoDefault answer)> yes_no;
     // Only the answer, after a question that was printed; true for yes.
     std::function<bool(YesNoDefault answer)> answer_yes_no;
-    // Edits the catalogue file name in place ("Enter/edit input database file name");
-    // output chooses the word. False when the user abandoned with ESC.
-    std::function<bool(std::string& name, bool output)> ask_catalogue_name;
     // "Hit any key to return to menu..." and wait (the output module's wait_for_menu_key).
     std::function<void()> wait_menu_key;
     // Restores the display and ends the program with this status.

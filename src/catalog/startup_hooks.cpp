@@ -1,5 +1,5 @@
-// Wires the catalogue's calls that reach beyond the console: the file-name prompts, the
-// configuration file and the way the program ends.
+// Wires the catalogue's calls that reach beyond the console: the configuration file and the
+// way the program ends.
 // Messages, questions and plain output keep the catalogue's own console defaults.
 #include <string>
 
@@ -15,10 +15,6 @@ namespace dkv {
 
 void install_startup_hooks() {
     CatalogueHooks& h = catalogue_hooks;
-    h.ask_catalogue_name = [](std::string& name, bool output) {
-        ask_file_name(output ? 1 : 0, FileKind::database, name);
-        return !edit_state.edit_aborted;
-    };
     h.read_config = [] { return read_config(); };
     h.quit = [](int status) { end_program(status); };
 }

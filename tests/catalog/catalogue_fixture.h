@@ -13,6 +13,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "tui/console_testing.h"
 
 namespace dkv::test {
 
@@ -41,6 +42,7 @@ protected:
         reset_catalogue();
         reset_catalogue_hooks();
         reset_settings();
+        reset_console_for_test();
         CatalogueHooks& h = catalogue_hooks;
         h.show = [this](const std::string& text, bool wait) { shown.push_back({text, wait}); };
         h.print = [this](const std::string& text) { printed += text; };
@@ -53,8 +55,7 @@ protected:
             return answer_next(answer);
         };
         h.wait_menu_key = [this] { ++waits; };
-        // File names are taken as they stand; no configuration file.
-        h.ask_catalogue_name = [](std::string&, bool) { return true; };
+        // No configuration file; the file-name prompts read the console's key queue.
         h.read_config = [] { return 0; };
         h.quit = [this](int status) { quit_status = status; };
     }
@@ -71,6 +72,19 @@ protected:
         settings.max_disks = disks;
         ASSERT_TRUE(allocate_catalogue());
         init_root_subdir();
+    }
+
+    // The commands with the offered file name taken at the prompt (Enter). Keys left over
+    // from a command that did not prompt are dropped.
+    void save() {
+        reset_console_for_test();
+        queue_keys("<Enter>");
+        save_catalogue();
+    }
+    void get(int mode = 0) {
+        reset_console_for_test();
+        queue_keys("<Enter>");
+        getdkv(mode);
     }
 
     bool was_shown(const std::string& text) const {

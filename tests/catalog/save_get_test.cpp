@@ -39,7 +39,7 @@ protected:
 TEST_F(SaveGet, TwoSavesKeepExactlyOneBackup) {
     one_disk("FIRST", "first");
     catalogue.unsaved_changes = true;
-    save_catalogue();
+    save();
     EXPECT_FALSE(catalogue.unsaved_changes);
     EXPECT_EQ(printed, "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
     std::string first = host("DSKVAULT.DIR");
@@ -47,14 +47,14 @@ TEST_F(SaveGet, TwoSavesKeepExactlyOneBackup) {
 
     printed.clear();
     one_disk("SECOND", "second");
-    save_catalogue();
+    save();
     EXPECT_EQ(printed,
               "Old file renamed C:\\DSKVAULT.BAK\n"
               "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
     EXPECT_EQ(host("DSKVAULT.BAK"), first);
 
     printed.clear();
-    save_catalogue();
+    save();
     EXPECT_EQ(printed,
               "Erasing old .BAK file\nOld file renamed C:\\DSKVAULT.BAK\n"
               "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
@@ -70,7 +70,7 @@ TEST_F(SaveGet, TwoSavesKeepExactlyOneBackup) {
 }
 
 TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
-    save_catalogue();
+    save();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "No disks in database");
     one_disk("ONE", "");
@@ -86,7 +86,7 @@ TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
     for (const Case& c : cases) {
         shown.clear();
         catalogue.file_name = c.name;
-        save_catalogue();
+        save();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, c.message);
     }
@@ -99,7 +99,7 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
     write_file(dir / "DSKVAULT.DIR", "old contents");
     one_disk("ONE", "");
     answers = {false};
-    save_catalogue();
+    save();
     EXPECT_EQ(printed, "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? ");
     EXPECT_EQ(questions, std::vector<std::string>{"(printed)"});
     EXPECT_TRUE(was_shown("Database not saved"));
@@ -107,7 +107,7 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
 
     answers = {true};
     printed.clear();
-    save_catalogue();
+    save();
     EXPECT_EQ(printed,
               "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? "
               "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
@@ -121,7 +121,7 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     std::filesystem::create_directory(dir / "DSKVAULT.BAK");  // cannot be erased
     one_disk("ONE", "");
     catalogue.unsaved_changes = true;
-    save_catalogue();
+    save();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text,
               "Unable to rename C:\\DSKVAULT.DIR as C:\\DSKVAULT.BAK, new file not saved");
@@ -144,7 +144,7 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     for (const Case& c : cases) {
         shown.clear();
         catalogue.file_name = c.name;
-        save_catalogue();
+        save();
         ASSERT_EQ(shown.size(), 1u) << c.name;
         EXPECT_EQ(shown[0].text, c.message);
     }
@@ -153,13 +153,13 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     shown.clear();
     answers = {true};
     catalogue.file_name = "A:\\DSKVAULT.DIR";
-    save_catalogue();
+    save();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Unable to open file A:\\DSKVAULT.DIR for output");
     EXPECT_TRUE(catalogue.unsaved_changes);
     catalogue.name_given = true;
     answers = {false, true};  // no merge; drop the unsaved catalogue
-    getdkv(0);                // the floppy's catalogue is still whole
+    get();                // the floppy's catalogue is still whole
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
 }
@@ -170,7 +170,7 @@ TEST_F(SaveGet, LoadsAFileFromAFloppyImage) {
     drive_mount(0, image.string());
     catalogue.file_name = "A:\\DSKVAULT.DIR";
     catalogue.name_given = true;
-    getdkv(0);
+    get();
     EXPECT_FALSE(catalogue.name_given);
     EXPECT_TRUE(shown.empty()) << shown[0].text;
     EXPECT_EQ(printed, "\nLoading from A:\\DSKVAULT.DIR...\n\nDatabase load completed");
@@ -184,14 +184,14 @@ TEST_F(SaveGet, LoadsAFileFromAFloppyImage) {
 
 TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
     one_disk("FIRST", "a comment");
-    save_catalogue();
+    save();
     std::string saved = host("DSKVAULT.DIR");
 
     // Replacing an unsaved catalogue asks twice; declining keeps it.
     one_disk("UNSAVED", "");
     catalogue.unsaved_changes = true;
     answers = {false, false};
-    getdkv(0);
+    get();
     EXPECT_EQ(questions,
               (std::vector<std::string>{
                   "\nMerge with in-memory database? ",
@@ -201,14 +201,14 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
 
     // Replacing: the file's contents and a clear flag.
     answers = {false, true};
-    getdkv(0);
+    get();
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_FALSE(catalogue.unsaved_changes);
     EXPECT_EQ(catalogue.files[0].comment, "a comment");
 
     // Merging: both, unsaved, and the duplicate-name check.
     answers = {true};
-    getdkv(0);
+    get();
     EXPECT_EQ(catalogue.disk_count, 2);
     EXPECT_EQ(catalogue.file_count, 2);
     EXPECT_EQ(disk_of(catalogue.files[1]), 1);
@@ -219,13 +219,10 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
 
 TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
     one_disk("KEEP", "");
-    catalogue_hooks.ask_catalogue_name = [](std::string& name, bool output) {
-        EXPECT_FALSE(output);
-        name = "C:\\NOTHERE.DIR";
-        return true;
-    };
     answers = {true};  // merge
+    queue_keys("C:\\NOTHERE.DIR<C-End><Enter>");  // typed over the offered name
     getdkv(0);
+    EXPECT_EQ(queued_key_count(), 0u);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(
         shown[0].text,
@@ -244,7 +241,7 @@ TEST_F(SaveGet, LoadEndsWithItsWarnings) {
         .record("M", "", 0x8001, 0);
     write_file(dir / "DSKVAULT.DIR", b.data);
     catalogue.name_given = true;
-    getdkv(0);
+    get();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Warning, long comment(s) were found and truncated");
     EXPECT_EQ(printed,
@@ -263,23 +260,16 @@ namespace {
 TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
     one_disk("MINE", "mine");
     catalogue.file_name = "C:\\MINE.DIR";
-    save_catalogue();
+    save();
     one_disk("EXTRA", "");
     catalogue.unsaved_changes = true;
     config_state.file_name = "C:\\MINE.CNF";
-    reset_console_for_test();
-    queue_keys("<Enter>");  // the configuration file name as offered
-    int prompts = 0;
-    catalogue_hooks.ask_catalogue_name = [&prompts](std::string&, bool) {
-        ++prompts;
-        return true;
-    };
     catalogue.file_name = "C:\\OTHER.DIR";
     answers = {false, true};  // no merge; yes, drop the unsaved disks
-    getdkv(1);
+    get(1);  // the configuration file name as offered
     EXPECT_EQ(queued_key_count(), 0u);
+    EXPECT_EQ(exhausted_key_reads(), 0);  // no second prompt: the name came from the configuration
     EXPECT_EQ(questions.size(), 2u);  // asked once, not again after the detour
-    EXPECT_EQ(prompts, 0);            // the name came from the configuration file's
     EXPECT_EQ(catalogue.file_name, "C:\\MINE.DIR");
     ASSERT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "MINE       ");

@@ -11,7 +11,6 @@ std::uint32_t free_bytes = 0x7FFFFFFF;
 class SizeLimits : public CatalogueTest {
 protected:
     int config_reads = 0;
-    int name_prompts = 0;
 
     void SetUp() override {
         CatalogueTest::SetUp();
@@ -21,16 +20,14 @@ protected:
             ++config_reads;
             return 0;
         };
-        catalogue_hooks.ask_catalogue_name = [this](std::string&, bool) {
-            ++name_prompts;
-            return false;  // ESC: start with an empty catalogue
-        };
     }
     void TearDown() override {
         memory_reset();
         reset_config_state();
         CatalogueTest::TearDown();
     }
+    // Every catalogue name prompt finds no key, reads ESC and starts with an empty catalogue.
+    static int name_prompts() { return exhausted_key_reads(); }
     void set_limits(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
         settings.max_files = files;
         settings.max_subdirs = subdirs;
@@ -51,7 +48,7 @@ TEST_F(SizeLimits, StartUpDefaultsFollowFreeMemory) {
         EXPECT_EQ(catalogue.max_disks, c.disks);
     }
     EXPECT_EQ(config_reads, 2);
-    EXPECT_EQ(name_prompts, 2);
+    EXPECT_EQ(name_prompts(), 2);
     EXPECT_EQ(catalogue.subdir_count, 1);
     EXPECT_EQ(catalogue.subdirs[0].name, "Root");
 }
@@ -60,7 +57,7 @@ TEST_F(SizeLimits, ConfigurationFailureForgetsAGivenName) {
     catalogue_hooks.read_config = [] { return 1; };
     catalogue.name_given = true;
     set_size_limits(0);
-    EXPECT_EQ(name_prompts, 1);
+    EXPECT_EQ(name_prompts(), 1);
 }
 
 TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
@@ -101,7 +98,7 @@ TEST_F(SizeLimits, FailedStartUpAllocationReportsOneOrQuits) {
     };
     EXPECT_EQ(set_size_limits(0), 1);
     EXPECT_EQ(catalogue.max_files, 0);
-    EXPECT_EQ(name_prompts, 0);  // no catalogue is offered without tables
+    EXPECT_EQ(name_prompts(), 0);  // no catalogue is offered without tables
 
     answers = {true};
     set_size_limits(0);
@@ -160,7 +157,7 @@ TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
     EXPECT_EQ(catalogue.disk_count, 0);
     EXPECT_EQ(catalogue.file_name, "D:\\CATS\\MINE.DIR");
     EXPECT_FALSE(catalogue.unsaved_changes);
-    EXPECT_EQ(name_prompts, 1);  // the first start-up only: name_given skips the prompt
+    EXPECT_EQ(name_prompts(), 1);  // the first start-up only: name_given skips the prompt
     EXPECT_FALSE(catalogue.name_given);
 }
 
