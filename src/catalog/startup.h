@@ -98,7 +98,7 @@ int quit_program(int quick);
 // The Ctrl-Break handler: only sets abort_requested (it runs inside a signal handler).
 void on_ctrl_break();
 
-// Connects the catalogue's hooks to the real console, prompts, configuration and menus.
+// Connects the catalogue's way of ending the program to end_program.
 void install_startup_hooks();
 
 }  // namespace dkv
