@@ -16,6 +16,8 @@
 //   error (critical_error.h), and the call then fails with DOS_FAIL_ON_CRITICAL (83).
 // - Images are read-only except for the volume label: creating, writing, renaming or deleting a
 //   file on an image fails with DOS_ACCESS_DENIED and records CRIT_WRITE_PROTECT.
+// - Host folders are looked at afresh whenever their modification time has moved (or is too
+//   recent to tell); dos_disk_reset forgets everything remembered about every drive.
 #pragma once
 
 #include <cstdint>

@@ -55,6 +55,9 @@ int drive_mount(uint8_t letter, const std::string& host_path) {
     d = Drive{};
     std::string path = expand_home(host_path);
     if (path.empty()) return 0;
+    // Relative paths are taken from the folder we were started in, once, so nothing later depends
+    // on the process's working folder.
+    if (path[0] != '/') path = current_folder() + "/" + path;
     d.host_path = path;
     struct stat st {};
     if (has_glob_chars(path) && stat(path.c_str(), &st) != 0) {
