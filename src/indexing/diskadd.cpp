@@ -166,6 +166,36 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
     return mode == scan_display ? Next::stop : Next::disk;
 }
 
+// Steps 7 to 10 up to the .ID entry: the name, the question about a disk of that name, and the
+// new DiskRecord (not yet counted).
+NameChoice name_new_disk(DiskaddRun& run, const std::string& root, const std::string& search,
+                         const DiskFreeSpace& space, DiskRecord& disk, std::string& name) {
+    const NameChoice choice = choose_disk_name(run, root, search, name);
+    if (choice != NameChoice::chosen) return choice;
+    scr_puts("Volume name: " + name + "\n", 1);
+    run.replace = find_disk(name, 0);
+    if (run.replace != kNotFound && settings.ask_before_replacing) {
+        show_message(replace_question(run.replace, scan.label_date, scan.label_time), msg_no_wait);
+        if (ask_yes_no(1) != 1) return NameChoice::stop;
+    }
+    disk = DiskRecord{};
+    std::memcpy(disk.name, name.c_str(), 11);
+    disk.bytes_total = disk_total_bytes(space);
+    disk.bytes_free = disk_free_bytes(space);
+    disk.indexed = dos_today();
+    return NameChoice::chosen;
+}
+
+// Step 6 in display mode: the label line. False after a critical error (reported).
+bool show_label_line(const std::string& search, DiskRecord& disk) {
+    scr_puts("\n", 1);
+    scan.display_lines = 1;
+    FILEDIRX(search, search_label, scan_display);
+    if (crit_code() == 0) return true;
+    report_disk_error(1, disk);
+    return false;
+}
+
 // One pass of the per-disk loop.
 Next index_disk(DiskaddRun& run) {
     const char letter = drive_in_use(run).letter();
@@ -198,30 +228,10 @@ Next index_disk(DiskaddRun& run) {
 
     std::string name;
     if (run.mode != scan_display) {
-        switch (choose_disk_name(run, root, search, name)) {
-            case NameChoice::stop: return Next::stop;
-            case NameChoice::again: return Next::disk;
-            case NameChoice::chosen: break;
-        }
-        scr_puts("Volume name: " + name + "\n", 1);
-        run.replace = find_disk(name, 0);
-        if (run.replace != kNotFound && settings.ask_before_replacing) {
-            show_message(replace_question(run.replace, scan.label_date, scan.label_time), msg_no_wait);
-            if (ask_yes_no(1) != 1) return Next::stop;
-        }
-        disk = DiskRecord{};
-        std::memcpy(disk.name, name.c_str(), 11);
-        disk.bytes_total = disk_total_bytes(space);
-        disk.bytes_free = disk_free_bytes(space);
-        disk.indexed = dos_today();
-    } else {
-        scr_puts("\n", 1);
-        scan.display_lines = 1;
-        FILEDIRX(search, search_label, scan_display);
-        if (crit_code() != 0) {
-            report_disk_error(1, disk);
-            return Next::stop;
-        }
+        const NameChoice choice = name_new_disk(run, root, search, space, disk, name);
+        if (choice != NameChoice::chosen) return choice == NameChoice::again ? Next::disk : Next::stop;
+    } else if (!show_label_line(search, disk)) {
+        return Next::stop;
     }
     run.first_file = catalogue.file_count;
     run.first_subdir = catalogue.subdir_count;
