@@ -2,6 +2,7 @@
 #include "indexing/diskadd.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "config/settings.h"
@@ -275,6 +276,62 @@ TEST_F(DiskaddTest, DisplayOfADamagedDiskShowsTheErrorAndKeepsNothing) {
     EXPECT_EQ(catalogue.file_count, 0);
     EXPECT_EQ(catalogue.subdir_count, 1);
     EXPECT_FALSE(critical_error.trap_installed);
+}
+
+// Every record belongs to a counted disk and lies in one of its directories (or archives).
+void expect_catalogue_consistent(const std::string& context) {
+    for (uint16_t i = 0; i < catalogue.file_count; ++i) {
+        const FileRecord& r = catalogue.files[i];
+        ASSERT_LT(disk_of(r), catalogue.disk_count) << context << " record " << i;
+        if (is_member(r)) {
+            ASSERT_LT(r.subdir, i) << context << " record " << i;
+        } else {
+            ASSERT_LT(r.subdir, catalogue.subdir_count) << context << " record " << i;
+            if (r.subdir != 0) ASSERT_EQ(catalogue.subdirs[r.subdir].disk, disk_of(r)) << context << " record " << i;
+        }
+    }
+    for (uint16_t i = 1; i < catalogue.subdir_count; ++i) {
+        ASSERT_LT(catalogue.subdirs[i].disk, catalogue.disk_count) << context << " subdir " << i;
+    }
+}
+
+TEST_F(DiskaddTest, DamagedImagesEndCleanlyWithAConsistentCatalogue) {
+    const std::string original = read_file(fixture_path("indexing/testdisk.img"));
+    ASSERT_FALSE(original.empty());
+    const auto image = scratch / "damaged.img";
+    uint32_t seed = 8;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    settings.index_hidden = 1;
+    for (int round = 0; round < 300; ++round) {
+        // A few bytes changed where this 1.44 MB image keeps its structure: the boot sector, the
+        // start of the first FAT, the used part of the root directory, the first clusters (the
+        // subdirectories).
+        const std::pair<uint32_t, uint32_t> areas[] = {{0, 64}, {512, 64}, {19 * 512, 512}, {33 * 512, 8 * 512}};
+        std::string bytes = original;
+        for (uint32_t k = 1 + next() % 4; k > 0; --k) {
+            const auto& [start, size] = areas[next() % 4];
+            bytes[start + next() % size] = static_cast<char>(next());
+        }
+        ASSERT_TRUE(write_file(image, bytes));
+        mount_path('A', image);
+        reset_console_for_test();
+        // One disk already there, so that a damaged disk may also replace one.
+        reset_catalogue();
+        ASSERT_TRUE(allocate_catalogue());
+        init_root_subdir();
+        FileRecord& old = catalogue.files[catalogue.file_count++];
+        old = FileRecord{};
+        std::memcpy(old.extension, "ID", 3);
+        old.comment = "an older disk";
+        std::memcpy(catalogue.disks[0].name, kTestdisk, 12);
+        catalogue.disk_count = 1;
+        // Space for the disk, a name if it lost its label; N to whatever is asked after.
+        ASSERT_TRUE(queue_keys(" Edamaged<Enter>" + std::string(20, 'N')));
+        diskadd(0);
+        EXPECT_EQ(exhausted_key_reads(), 0) << "round " << round;
+        expect_catalogue_consistent("round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(DiskaddTest, ChangerIndexesEveryImageWithOneKeyEach) {
