@@ -97,7 +97,7 @@ namespace {
 void load_settings() {
     reset_settings();
     defaults_for_memory(free_memory());
-    if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
+    if (read_config() != 0) catalogue.name_given = false;
 }
 
 // Reallocates for changed maxima; asks first when disks would be lost (unless told not to).
@@ -136,7 +136,7 @@ int set_size_limits(int mode) {
         }
         case 4: load_settings(); return apply_limits(limits_changed(), false);
         case 3: {
-            if (catalogue_hooks.read_config() != 0) catalogue.name_given = false;
+            if (read_config() != 0) catalogue.name_given = false;
             int result = apply_limits(limits_changed(), false);
             catalogue.file_name = with_extension(config_state.file_name, ".DIR");
             catalogue.name_given = true;

@@ -4,11 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/config_file.h"
-#include "config/settings.h"
 #include "tui/console.h"
-#include "tui/file_names.h"
-#include "tui/line_editor.h"
 #include "tui/screen.h"
 
 namespace dkv {
@@ -34,7 +30,6 @@ void reset_catalogue_hooks() {
         restore_display();
         std::exit(status);
     };
-    h.read_config = [] { return read_config(); };
     h.check_duplicate_volumes = nullptr;
 }
 

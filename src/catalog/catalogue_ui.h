@@ -26,8 +26,6 @@ struct CatalogueHooks {
     std::function<void()> wait_menu_key;
     // Restores the display and ends the program with this status.
     std::function<void(int status)> quit;
-    // Reads the current configuration file into the settings; nonzero when that failed.
-    std::function<int()> read_config;
     // After a merge: the volume listing's duplicate-name check. Unset: skipped.
     std::function<void()> check_duplicate_volumes;
 };

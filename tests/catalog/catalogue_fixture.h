@@ -55,8 +55,7 @@ protected:
             return answer_next(answer);
         };
         h.wait_menu_key = [this] { ++waits; };
-        // No configuration file; the file-name prompts read the console's key queue.
-        h.read_config = [] { return 0; };
+        // The file-name prompts read the console's key queue.
         h.quit = [this](int status) { quit_status = status; };
     }
     void TearDown() override {

@@ -1,7 +1,9 @@
 // Saving and loading through the DOS file services: a host folder as C:, a floppy image as A:.
 #include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
+#include "config/config_extras.h"
 #include "config/config_file.h"
+#include "config/config_format.h"
 #include "config/settings.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
@@ -263,6 +265,11 @@ TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
     save();
     one_disk("EXTRA", "");
     catalogue.unsaved_changes = true;
+    Settings same_limits;  // the configuration keeps the tables as they are
+    same_limits.max_files = 100;
+    same_limits.max_subdirs = 20;
+    same_limits.max_disks = 10;
+    ASSERT_TRUE(write_file(dir / "MINE.CNF", encode_config(same_limits, gather_config_extras())));
     config_state.file_name = "C:\\MINE.CNF";
     catalogue.file_name = "C:\\OTHER.DIR";
     answers = {false, true};  // no merge; yes, drop the unsaved disks

@@ -1,33 +1,55 @@
 #include "catalogue_fixture.h"
+#include "config/config_extras.h"
 #include "config/config_file.h"
+#include "config/config_format.h"
 #include "config/settings.h"
+#include "platform/drive.h"
 #include "platform/memory.h"
+#include "support/test_paths.h"
 
 namespace dkv::test {
 namespace {
 
 std::uint32_t free_bytes = 0x7FFFFFFF;
 
+// Keys for a start-up without a configuration file: one to pass its "not found" message, ESC
+// at the catalogue name prompt (an empty catalogue).
+constexpr const char* kStartWithoutFiles = " <Esc>";
+
 class SizeLimits : public CatalogueTest {
 protected:
-    int config_reads = 0;
+    TempDir dir;
 
     void SetUp() override {
         CatalogueTest::SetUp();
         free_bytes = 0x7FFFFFFF;
         set_free_memory_source([] { return free_bytes; });
-        catalogue_hooks.read_config = [this] {
-            ++config_reads;
-            return 0;
-        };
+        drives_reset();
+        drive_mount(2, dir.path().string());
+        config_state.file_name = "C:\\DSKVAULT.CNF";
     }
     void TearDown() override {
         memory_reset();
+        drives_reset();
         reset_config_state();
         CatalogueTest::TearDown();
     }
-    // Every catalogue name prompt finds no key, reads ESC and starts with an empty catalogue.
-    static int name_prompts() { return exhausted_key_reads(); }
+    // A configuration file that holds these maxima and every other setting at its default.
+    void write_config(const std::string& dos_name, std::uint16_t files, std::uint16_t subdirs,
+                      std::uint16_t disks) {
+        Settings limits;
+        limits.max_files = files;
+        limits.max_subdirs = subdirs;
+        limits.max_disks = disks;
+        ASSERT_TRUE(write_file(dir / dos_name, encode_config(limits, gather_config_extras())));
+        config_state.file_name = "C:\\" + dos_name;
+    }
+    // Every key queued was read, and no read found the queue empty: each message and prompt
+    // the keys were meant for came, and no other.
+    static void expect_keys_used() {
+        EXPECT_EQ(queued_key_count(), 0u);
+        EXPECT_EQ(exhausted_key_reads(), 0);
+    }
     void set_limits(std::uint16_t files, std::uint16_t subdirs, std::uint16_t disks) {
         settings.max_files = files;
         settings.max_subdirs = subdirs;
@@ -42,22 +64,22 @@ TEST_F(SizeLimits, StartUpDefaultsFollowFreeMemory) {
     } cases[] = {{119001, 3000, 600, 300}, {119000, 1000, 200, 100}};
     for (const Case& c : cases) {
         free_bytes = c.free;
+        queue_keys(kStartWithoutFiles);
         EXPECT_EQ(set_size_limits(0), 0);
         EXPECT_EQ(catalogue.max_files, c.files) << c.free;
         EXPECT_EQ(catalogue.max_subdirs, c.subdirs);
         EXPECT_EQ(catalogue.max_disks, c.disks);
     }
-    EXPECT_EQ(config_reads, 2);
-    EXPECT_EQ(name_prompts(), 2);
+    expect_keys_used();  // the configuration was looked for and the name asked, twice
     EXPECT_EQ(catalogue.subdir_count, 1);
     EXPECT_EQ(catalogue.subdirs[0].name, "Root");
 }
 
 TEST_F(SizeLimits, ConfigurationFailureForgetsAGivenName) {
-    catalogue_hooks.read_config = [] { return 1; };
-    catalogue.name_given = true;
+    catalogue.name_given = true;  // no configuration file: the name is asked after all
+    queue_keys(kStartWithoutFiles);
     set_size_limits(0);
-    EXPECT_EQ(name_prompts(), 1);
+    expect_keys_used();
 }
 
 TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
@@ -92,13 +114,10 @@ TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
 }
 
 TEST_F(SizeLimits, FailedStartUpAllocationReportsOneOrQuits) {
-    catalogue_hooks.read_config = [this] {
-        set_limits(3000, 16384, 300);
-        return 0;
-    };
+    write_config("BIG.CNF", 3000, 16384, 300);
     EXPECT_EQ(set_size_limits(0), 1);
     EXPECT_EQ(catalogue.max_files, 0);
-    EXPECT_EQ(name_prompts(), 0);  // no catalogue is offered without tables
+    expect_keys_used();  // no catalogue is offered without tables
 
     answers = {true};
     set_size_limits(0);
@@ -106,6 +125,7 @@ TEST_F(SizeLimits, FailedStartUpAllocationReportsOneOrQuits) {
 }
 
 TEST_F(SizeLimits, ChangingLimitsWithDisksLoaded) {
+    queue_keys(kStartWithoutFiles);
     set_size_limits(0);
     add_disk("KEEP");
     add_file("F", "", 0, 0, false, "a comment");
@@ -133,36 +153,39 @@ TEST_F(SizeLimits, ChangingLimitsWithDisksLoaded) {
 }
 
 TEST_F(SizeLimits, UnchangedLimitsKeepTheCatalogue) {
+    queue_keys(kStartWithoutFiles);
     set_size_limits(0);
     add_disk("KEEP");
     for (int mode : {2, 4, 5}) {
+        if (mode == 4) queue_keys(" ");  // the utilities' start-up reads the configuration
         EXPECT_EQ(set_size_limits(mode), 0);
         EXPECT_EQ(catalogue.disk_count, 1) << mode;
     }
+    expect_keys_used();
     EXPECT_TRUE(questions.empty());
 }
 
 TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
+    queue_keys(kStartWithoutFiles);
     set_size_limits(0);
     add_disk("OLD");
     catalogue.unsaved_changes = true;
-    config_state.file_name = "D:\\CATS\\MINE.CNF";
-    catalogue_hooks.read_config = [this] {
-        set_limits(800, 80, 40);
-        return 0;
-    };
+    std::filesystem::create_directory(dir / "CATS");
+    write_config("CATS/MINE.CNF", 800, 80, 40);
+    config_state.file_name = "C:\\CATS\\MINE.CNF";
     set_size_limits(3);
     EXPECT_TRUE(questions.empty());  // mode 3 does not ask
     EXPECT_EQ(catalogue.max_files, 800);
     EXPECT_EQ(catalogue.disk_count, 0);
-    EXPECT_EQ(catalogue.file_name, "D:\\CATS\\MINE.DIR");
+    EXPECT_EQ(catalogue.file_name, "C:\\CATS\\MINE.DIR");
     EXPECT_FALSE(catalogue.unsaved_changes);
-    EXPECT_EQ(name_prompts(), 1);  // the first start-up only: name_given skips the prompt
+    expect_keys_used();  // the first start-up's prompt only: name_given skips the second
     EXPECT_FALSE(catalogue.name_given);
 }
 
 TEST_F(SizeLimits, StatisticsOfAFreshStart) {
     free_bytes = 500000;
+    queue_keys(kStartWithoutFiles);
     set_size_limits(0);
     catalogue.file_name = "C:\\DSKVAULT.DIR";
     printed.clear();
