@@ -40,6 +40,8 @@ void install_signal_handlers(void (*break_handler)())
     terminal.break_handler = break_handler;
     install(SIGINT, on_break);
     install(SIGWINCH, on_resize);
+    // A printer pipe whose command ended must give a write error, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     // A crash must not leave the terminal raw either.
     for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         install(s, on_end);
