@@ -9,6 +9,7 @@
 
 #include "platform/critical_error.h"
 #include "platform/dos.h"
+#include "platform/dos_devices.h"
 #include "platform/dos_resolve.h"
 #include "platform/fat_volume.h"
 
@@ -16,6 +17,7 @@ namespace dkv {
 
 OpenFile::~OpenFile() {
     if (fd >= 0) ::close(fd);
+    if (pipe) pclose(pipe);
 }
 
 namespace {
@@ -62,6 +64,12 @@ bool storable_name(const std::string& name, std::string& out) {
 int dos_open(const std::string& path, int mode, uint16_t& handle) {
     handle = 0;
     if (mode < DOS_OPEN_READ || mode > DOS_OPEN_READ_WRITE) return DOS_INVALID_ACCESS;
+    ensure_drives();
+    if (std::string device = dos_device_name(path); !device.empty()) {
+        std::unique_ptr<OpenFile> file;
+        if (int rc = open_dos_device(device, file)) return rc;
+        return add_file(std::move(file), handle);
+    }
     DirLocation dir;
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
@@ -86,6 +94,12 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
 
 int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     handle = 0;
+    ensure_drives();
+    if (std::string device = dos_device_name(path); !device.empty()) {
+        std::unique_ptr<OpenFile> file;
+        if (int rc = open_dos_device(device, file)) return rc;
+        return add_file(std::move(file), handle);
+    }
     DirLocation dir;
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
@@ -125,6 +139,7 @@ int dos_read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done) {
     OpenFile* f = file_of(handle);
     if (!f) return DOS_INVALID_HANDLE;
     if (f->mode == DOS_OPEN_WRITE) return DOS_ACCESS_DENIED;
+    if (f->device) return 0;  // devices give nothing to read
     if (f->volume) {
         int rc = fat_read_file(*f->volume, f->first_cluster, f->size, f->position, buffer, count, done, f->cursor);
         f->position += done;
@@ -151,6 +166,7 @@ int dos_write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& don
     if (!f) return DOS_INVALID_HANDLE;
     if (f->mode == DOS_OPEN_READ) return DOS_ACCESS_DENIED;
     if (f->volume) return write_protected();
+    if (f->device) return write_dos_device(*f, buffer, count, done);
     forget_listings();  // sizes and times change
     const auto* in = static_cast<const char*>(buffer);
     if (count == 0) {
@@ -180,6 +196,7 @@ int dos_seek(uint16_t handle, int32_t offset, int whence, uint32_t& position) {
     position = 0;
     OpenFile* f = file_of(handle);
     if (!f) return DOS_INVALID_HANDLE;
+    if (f->device) return 0;  // a device has no position
     int64_t base = 0;
     if (whence == DOS_SEEK_CUR) {
         base = f->position;

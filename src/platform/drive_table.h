@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,8 @@ struct OpenFile {
     FatCursor cursor;
     uint32_t position = 0;
     int mode = 0;
+    bool device = false;      // a DOS device (printer port, NUL): no position, writes go straight out
+    std::FILE* pipe = nullptr; // a printer port piped to a command
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
