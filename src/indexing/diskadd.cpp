@@ -70,6 +70,9 @@ void count_disk(DiskRecord& disk, const DiskaddRun& run) {
 void report_walk_error(int keep, DiskRecord& disk, const DiskaddRun& run) {
     if (keep == 0) count_disk(disk, run);
     report_disk_error(keep, disk);
+    // The sick disk is in the catalogue like a completed one: a changer moves on, so that the
+    // next run goes on with the image after it instead of adding this one again.
+    if (keep == 0) dos_changer_advance(dos_drive_number(drive_in_use(run).letter()));
 }
 
 // Steps 17 to 20, after the disk is counted in. Stop when the command must end.

@@ -262,6 +262,11 @@ TEST_F(DiskaddTest, ChangerRunStopsAtDamagedDiskKeepingItAsSick) {
     EXPECT_NE(screen_text().find("error reading disk."), std::string::npos) << screen_text();
     // The run ended: the third disk was never asked for.
     EXPECT_EQ(find_disk("DISK03     ", 0), kNotFound);
+    // The damaged image is in the catalogue now, so the next run goes on with the one after it
+    // rather than adding it a second time.
+    run_diskadd(0, " ");
+    ASSERT_EQ(catalogue.disk_count, 3) << screen_text();
+    EXPECT_STREQ(catalogue.disks[2].name, "DISK03     ");
 }
 
 TEST_F(DiskaddTest, DisplayOfADamagedDiskShowsTheErrorAndKeepsNothing) {
