@@ -28,6 +28,7 @@ struct Loader {
     bool subdir_reported = false, member_reported = false, reindex_printed = false;
     bool comments_cut = false;
     unsigned current = 0;   // the disk the records belong to now
+    unsigned run_start = 0;  // the first record since the current disk last changed
     unsigned reported = 0;  // the last disk named in "Please reindex"
     std::string line;
 
@@ -127,8 +128,10 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
         }
         file.disk = static_cast<std::uint16_t>(current | kArchiveMember);
     }
+    // A damaged file may leave the disk order and come back: an archive before that break is
+    // not this member's, and removing the disk between them would renumber the member wrongly.
     unsigned archive = file.subdir;
-    bool loose = archive > k || is_member(catalogue.files[archive]) ||
+    bool loose = archive > k || archive < run_start || is_member(catalogue.files[archive]) ||
                  catalogue.files[archive].disk != current;
     if (!loose) return;
     if (reported != current) {
@@ -158,6 +161,7 @@ void Loader::read_strings(FileRecord& file, int marker) {
 void Loader::read_files() {
     char record[32];
     current = d0;
+    run_start = f0;
     reported = d;
     for (unsigned k = f0; k < f; ++k) {
         nf = static_cast<int>(k);
@@ -181,7 +185,10 @@ void Loader::read_files() {
         } else {
             check_subdir(file);
         }
-        if (disk_of(file) < d) current = disk_of(file);
+        if (disk_of(file) < d && disk_of(file) != current) {
+            current = disk_of(file);
+            run_start = k;
+        }
         read_strings(file, marker);
     }
 }

@@ -291,6 +291,27 @@ TEST_F(Load, ArchiveMembersAreRepaired) {
         "\nLoading from C:\\TEST.DIR...\nPlease reindex SECOND     \nPlease reindex THIRD      ");
 }
 
+// Records out of disk order: a member may only name an archive that the run of records of its
+// disk contains, or removing a disk that lies between them would renumber it below zero.
+TEST_F(Load, MembersDoNotReachBackAcrossAnotherDisk) {
+    Bytes b;
+    b.header(2, 1, 4).disk("FIRST", 0, 0, 1, 0, 0, 'N').disk("SECOND", 0, 0, 3, 0, 0, 'N');
+    b.subdir(0, "Root")
+        .record("ARC", "ZIP", 1, 0)
+        .record("BETWEEN", "", 0, 0)
+        .record("BACK", "", 1, 0)
+        .record("MEMBER", "", 0x8001, 0);
+    ASSERT_EQ(load(b.data).status, LoadResult::loaded);
+    EXPECT_EQ(catalogue.files[3].disk, 1);  // a file in the root of SECOND now
+    EXPECT_EQ(catalogue.files[3].subdir, 0);
+    EXPECT_NE(printed.find("\nPlease reindex SECOND     "), std::string::npos) << printed;
+
+    EXPECT_EQ(remove_disk("FIRST      ", "deleted"), 0);
+    ASSERT_EQ(catalogue.file_count, 3);
+    EXPECT_EQ(catalogue.files[2].disk, 0);
+    EXPECT_EQ(catalogue.files[2].subdir, 0);
+}
+
 TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
     Bytes b;
     b.header(2, 3, 4)

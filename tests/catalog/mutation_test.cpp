@@ -120,6 +120,14 @@ TEST_F(Mutation, DamagedFilesNeverBreakTheTables) {
             ASSERT_GE(catalogue.disk_count, 1) << context;
             ASSERT_EQ(catalogue.files[0].comment, "mem") << context;
         }
+        // Whatever was loaded can be edited: removing the first disk renumbers every record
+        // after it, and the tables stay usable.
+        if (catalogue.disk_count > 0) {
+            printed.clear();
+            remove_disk(catalogue.disks[0].name, "");
+            expect_usable(context + " after remove_disk");
+            if (HasFatalFailure()) return;
+        }
     }
 }
 
