@@ -1,6 +1,7 @@
 // Removing a disk: the three tables are compacted in one pass each and every reference into
 // them renumbered, so that the ordering invariants keep holding.
 #include <string>
+#include <vector>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_ui.h"
@@ -40,27 +41,31 @@ void compact_files(std::uint16_t b) {
     catalogue.file_count = static_cast<std::uint16_t>(catalogue.file_count - removed);
 }
 
-// Returns the number of entries removed; first is the index of the first one.
-unsigned compact_subdirs(std::uint16_t b, unsigned& first) {
+// Compacts the subdirectory table; returns every old entry's new index, the root for an entry
+// that was removed. The entries of one disk lie together, so this lowers every entry after them
+// by their number; a file that names an entry of the removed disk from another disk (a damaged
+// catalogue keeps such files) goes to the root instead of below it.
+std::vector<std::uint16_t> compact_subdirs(std::uint16_t b) {
     auto& subdirs = catalogue.subdirs;
+    std::vector<std::uint16_t> new_index(catalogue.subdir_count, 0);
     unsigned removed = 0;
-    first = catalogue.subdir_count;
     for (unsigned j = 1; j < catalogue.subdir_count; ++j) {
         SubdirRecord& moved = subdirs[j - removed];
         if (removed != 0) moved = std::move(subdirs[j]);
         if (moved.disk == b) {
-            if (removed == 0) first = j;
             moved.name = std::string();
             ++removed;
-        } else if (moved.disk > b) {
-            --moved.disk;
+            continue;
         }
+        if (moved.disk > b) --moved.disk;
+        new_index[j] = static_cast<std::uint16_t>(j - removed);
     }
     for (unsigned j = catalogue.subdir_count - removed; j < catalogue.subdir_count; ++j) {
         subdirs[j] = SubdirRecord{};
     }
     catalogue.subdir_count = static_cast<std::uint16_t>(catalogue.subdir_count - removed);
-    return removed;
+    if (removed == 0) new_index.clear();  // nothing moved
+    return new_index;
 }
 
 }  // namespace
@@ -76,13 +81,12 @@ int remove_disk(const std::string& name, const std::string& message, int start) 
     auto b = static_cast<std::uint16_t>(found);
     remove_disk_record(b);
     compact_files(b);
-    unsigned first = 0;
-    unsigned removed = compact_subdirs(b, first);
-    if (removed > 0) {
+    std::vector<std::uint16_t> new_index = compact_subdirs(b);
+    if (!new_index.empty()) {
         for (unsigned i = 0; i < catalogue.file_count; ++i) {
             FileRecord& file = catalogue.files[i];
-            if (!is_member(file) && file.subdir >= first) {
-                file.subdir = static_cast<std::uint16_t>(file.subdir - removed);
+            if (!is_member(file) && file.subdir < new_index.size()) {
+                file.subdir = new_index[file.subdir];
             }
         }
     }

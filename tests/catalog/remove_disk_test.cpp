@@ -75,6 +75,26 @@ TEST_F(RemoveDisk, MiddleDiskAndDiskWithoutSubdirectories) {
     EXPECT_EQ(catalogue.files[1].subdir, 1);
 }
 
+// A loaded catalogue may keep a file whose subdirectory lies on another disk (the loader reports
+// it and loads on). Removing that other disk points the file at the root, never below entry 0.
+TEST_F(RemoveDisk, FilesNamingAnotherDisksSubdirectory) {
+    allocate(100, 10, 5);
+    add_disk("A");
+    add_subdir(0, "\\A1");
+    add_subdir(0, "\\A2");
+    uint16_t a3 = add_subdir(0, "\\A3");
+    add_file("ONE", "", 0, a3);
+    add_disk("B");
+    uint16_t b1 = add_subdir(1, "\\B1");
+    add_file("ASTRAY", "", 1, 2);  // \A2, on disk A
+    add_file("HOME", "", 1, b1);
+    ASSERT_EQ(remove_disk("A          ", "deleted"), 0);
+    ASSERT_EQ(catalogue.subdir_count, 2);
+    ASSERT_EQ(catalogue.file_count, 2);
+    EXPECT_EQ(catalogue.files[0].subdir, 0);  // its entry went with disk A
+    EXPECT_EQ(catalogue.files[1].subdir, 1);  // \B1, three entries lower
+}
+
 TEST_F(RemoveDisk, NameNotFoundOrBeforeStart) {
     allocate(100, 10, 5);
     add_disk("A");
