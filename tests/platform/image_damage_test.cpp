@@ -183,6 +183,44 @@ TEST_P(DamagedImage, FailsWithTheMatchingCriticalError) {
     drives_reset();
 }
 
+// Many images with random bytes changed in the boot sector, the FATs, the root and the first
+// directories (a fixed seed, so every run tries the same ones): none may crash or hang us.
+TEST(RandomlyDamagedImages, NeverCrashOrHang) {
+    fs::path base = fixture_path("images/f360.img");
+    if (base.empty() || !fs::exists(base)) GTEST_SKIP() << "fixture images not made";
+    const std::string good = test::read_file(base);
+    test::TempDir dir;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    size_t failed_cleanly = 0;
+    for (int variant = 0; variant < 300; ++variant) {
+        std::string bytes = good;
+        int changes = 1 + static_cast<int>(next() % 24);
+        for (int i = 0; i < changes; ++i) bytes[next() % 12288] = static_cast<char>(next());
+        ASSERT_TRUE(test::write_file(dir / "bad.img", bytes));
+        drives_configure("A=" + (dir / "bad.img").string(), dir.path().string());
+        critical_error_reset();
+        DiskFreeSpace space;
+        dos_get_free_space(0, space);
+        VolumeLabel label;
+        dos_label_find(0, label);
+        int error = 0;
+        std::vector<test::Listed> walked = test::walk_drive('A', error, 64);
+        ASSERT_LT(walked.size(), 200000u) << "variant " << variant;
+        for (size_t f = 0; f < walked.size() && f < 64; ++f) {
+            if (walked[f].attribute & 0x10) continue;
+            std::string content;
+            dos_read_file("A:" + walked[f].path, content);
+        }
+        if (critical_error_code() != 0) ++failed_cleanly;
+        drives_reset();
+    }
+    EXPECT_GT(failed_cleanly, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DamagedImage, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
