@@ -21,11 +21,20 @@ int put_count(LineWriter& out, std::uint16_t value) {
     return out.write(bytes, 2) ? 0 : -1;
 }
 
+// A text as one line. A line feed inside it would end the line early and shift every record
+// after it, so it is written as a blank.
+int put_text_line(LineWriter& out, const std::string& text) {
+    if (text.find('\n') == std::string::npos) return write_file_line(text, out);
+    std::string one_line = text;
+    std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+    return write_file_line(one_line, out);
+}
+
 // 'C' and the text as a line, or a blank when there is none.
 int put_optional_line(LineWriter& out, const std::string& text) {
     if (text.empty()) return out.put(' ') ? 0 : -1;
     if (!out.put('C')) return -1;
-    return write_file_line(text, out);
+    return put_text_line(out, text);
 }
 
 bool same_dos_name(const std::string& a, const std::string& b) {
@@ -100,7 +109,7 @@ int write_catalogue(LineWriter& out) {
     }
     for (unsigned j = 0; j < catalogue.subdir_count; ++j) {
         const SubdirRecord& subdir = catalogue.subdirs[j];
-        if (put_count(out, subdir.disk) != 0 || write_file_line(subdir.name, out) != 0) return -1;
+        if (put_count(out, subdir.disk) != 0 || put_text_line(out, subdir.name) != 0) return -1;
     }
     for (unsigned k = 0; k < catalogue.file_count; ++k) {
         const FileRecord& file = catalogue.files[k];

@@ -58,6 +58,25 @@ TEST_F(Load, RoundTripKeepsEveryField) {
     EXPECT_EQ(printed, "\nLoading from C:\\TEST.DIR...");
 }
 
+// A line feed inside a text would end its line early and shift every record after it; the
+// writer puts a blank in its place, so the file still reads back whole.
+TEST_F(Load, LineFeedsInsideTextsAreSavedAsBlanks) {
+    add_disk("ONE");
+    add_subdir(0, "\\TWO\nLINES");
+    add_file("A", "", 0, 1, false, "first\nsecond", "cat\negory");
+    add_file("B", "", 0, 0, false, "after");
+    const std::string bytes = saved();
+    reset_catalogue();
+    allocate(100, 20, 10);
+    ASSERT_EQ(load(bytes).status, LoadResult::loaded);
+    ASSERT_EQ(catalogue.file_count, 2);
+    EXPECT_EQ(catalogue.subdirs[1].name, "\\TWO LINES");
+    EXPECT_EQ(catalogue.files[0].comment, "first second");
+    EXPECT_EQ(catalogue.files[0].category, "cat egory");
+    EXPECT_STREQ(catalogue.files[1].name, "B");
+    EXPECT_EQ(catalogue.files[1].comment, "after");
+}
+
 TEST_F(Load, ReleaseOneFilesHaveNoCategoryMarkers) {
     Bytes b = small_file("1.00");
     b.file("A", "TXT", 0, 0, 1, 0, 0).text("first");
