@@ -72,6 +72,7 @@ int write_to(const std::string& name, const std::string& shown_name) {
 // write never leaves the user with neither.
 int replace_without_backup(const std::string& name) {
     std::string temporary = with_extension(name, ".$$$");
+    if (same_dos_name(name, temporary)) temporary = with_extension(name, ".$$1");
     dos_delete(temporary);
     int result = write_to(temporary, name);
     if (result != 0) {

@@ -116,6 +116,18 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
     EXPECT_EQ(host("DSKVAULT.DIR").substr(0, 9), "DSKVAULT\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.BAK"));
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
+
+    // A catalogue whose own extension is the one the new file is first written under.
+    write_file(dir / "ODD.$$$", "old contents");
+    catalogue.file_name = "C:\\ODD.$$$";
+    answers = {true};
+    shown.clear();
+    save();
+    EXPECT_EQ(host("ODD.$$$").substr(0, 9), "DSKVAULT\n");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);  // DSKVAULT.DIR and ODD.$$$
 }
 
 TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
