@@ -54,7 +54,10 @@ void dos_disk_reset() {
     for (Drive& d : drive_table.drives) {
         if (d.kind == DriveKind::none) continue;
         d.volume.reset();  // open files keep their own reference to the medium they were opened on
-        if (d.kind == DriveKind::changer) continue;
+        if (d.kind == DriveKind::changer) {
+            rescan_empty_changer(d);
+            continue;
+        }
         // A folder may have been mounted or an image put in its place since we looked.
         struct stat st {};
         bool folder = stat(d.host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -141,6 +141,10 @@ int ensure_medium(Drive& d) {
     return fat_mount(path, d.volume);
 }
 
+void rescan_empty_changer(Drive& d) {
+    if (d.kind == DriveKind::changer && d.images.empty()) d.images = expand_glob(d.host_path);
+}
+
 int dos_changer_advance(uint8_t drive) {
     Drive* d = find_drive(drive);
     if (!d || d->kind != DriveKind::changer || d->changer_index >= d->images.size()) return 1;

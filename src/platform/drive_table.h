@@ -94,6 +94,9 @@ extern DriveTable drive_table;
 // Forgets what the drives remember of host folders (after any change we make, and at disk reset).
 void forget_listings();
 
+// A changer that found no images looks for them again (the user may have made some since).
+void rescan_empty_changer(Drive& drive);
+
 // Sets the table up from the environment at the first use.
 void ensure_drives();
 

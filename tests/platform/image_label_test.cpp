@@ -162,5 +162,20 @@ TEST(Changer, AdvancesThroughSortedImagesThenIsNotReady) {
     drives_reset();
 }
 
+TEST(Changer, AnEmptyChangerLooksAgainAtDiskReset) {
+    fs::path first = fixture_path("images/changer/disk1.img");
+    if (first.empty() || !fs::exists(first)) GTEST_SKIP();
+    TempDir dir;
+    drives_configure("A=" + (dir / "*.img").string(), dir.path().string());
+    critical_error_reset();
+    VolumeLabel label;
+    EXPECT_EQ(dos_label_find(0, label), DOS_FAIL_ON_CRITICAL);
+    fs::copy_file(first, dir / "late.img");
+    dos_disk_reset();
+    ASSERT_EQ(dos_label_find(0, label), 0);
+    EXPECT_EQ(label.name, "VOL1       ");
+    drives_reset();
+}
+
 }  // namespace
 }  // namespace dkv
