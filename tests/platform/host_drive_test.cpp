@@ -117,6 +117,12 @@ TEST_F(HostDrive, SambaAttributesAndTimes) {
     EXPECT_EQ(b.date, ((1992 - 1980) << 9) | (6 << 5) | 22);
     EXPECT_EQ(b.time, (14 << 11) | 0);  // seconds at DOS's 2-second resolution
     EXPECT_EQ(dos_find_first("C:\\SYS.BIN", 0, b), DOS_NO_MORE_FILES);  // hidden and system
+    // A folder's stored bits apply too, but the host decides what is a directory.
+    fs::create_directory(dir / "private");
+    ASSERT_EQ(setxattr((dir / "private").c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0);
+    EXPECT_EQ(dos_find_first("C:\\PRIVATE", 0x10, b), DOS_NO_MORE_FILES);
+    ASSERT_EQ(dos_find_first("C:\\PRIVATE", 0x12, b), 0);
+    EXPECT_EQ(b.attribute, 0x32);
     ASSERT_EQ(dos_find_first("C:\\OLD.TXT", 0, b), 0);
     EXPECT_EQ(b.date, (0 << 9) | (1 << 5) | 1);
     ASSERT_EQ(dos_find_first("C:\\FUTURE.TXT", 0, b), 0);
