@@ -22,8 +22,14 @@ const char* choice_text(const MenuItem& item) {
   return "";
 }
 
+// The value column, kept clear of the item's own text: the exception list's column lies inside
+// its label, where "(none)" would overwrite part of it.
+int value_column(const MenuItem& item) {
+  return std::max<int>(item.value_column, item.text_column + item.bar_width + 1);
+}
+
 void draw_value(const MenuItem& item) {
-  con_goto(screen.centre_column + item.value_column, item.row, 1);
+  con_goto(screen.centre_column + value_column(item), item.row, 1);
   switch (item.kind) {
     case MenuKind::drive:
     case MenuKind::drive_highlighted: {

@@ -300,6 +300,15 @@ TEST_F(MenuEngineTest, TheExceptionListIsEditedFullScreenAndTheMenuRedrawn) {
   EXPECT_EQ(field(1, -13, 26), "Primary Configuration Menu");
 }
 
+TEST_F(MenuEngineTest, AnEmptyListShowsNoneBesideItsLabel) {
+  settings.exception_list.clear();
+  run(primary_config_menu, "");
+  EXPECT_EQ(field(9, -16, 32), "Configured Exception list (none)");
+  settings.exception_list = {{"COMMAND", "COM"}};
+  run(primary_config_menu, "");
+  EXPECT_EQ(field(9, -16, 32), "Configured Exception list       ");
+}
+
 TEST_F(MenuEngineTest, AnUnknownKindSaysSoAndLeaves) {
   MenuItem bad[3] = {};
   bad[0].text = "Test";
