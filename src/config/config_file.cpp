@@ -116,9 +116,14 @@ int getconf(const uint16_t* mode) {
 
   ConfigExtras extras = gather_config_extras();
   DecodeResult r;
+  bool out_of_memory = false;
   try {
     r = decode_config(bytes, settings, extras);
   } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  limit_settings();  // whatever was read, even from a damaged file
+  if (out_of_memory) {
     show_message("Out of memory in getconf", 0);
     return 1;
   }

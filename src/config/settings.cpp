@@ -38,4 +38,27 @@ void derive_date_order() {
   }
 }
 
+void limit_settings() {
+  struct Choice { uint16_t Settings::*member; uint16_t count; };
+  static constexpr Choice choices[] = {
+      {&Settings::name_style, name_style_choices_count},
+      {&Settings::date_style, date_style_choices_count},
+      {&Settings::archive_delimiter, delimiter_choices_count},
+      {&Settings::comment_delimiter, delimiter_choices_count},
+      {&Settings::printer_port, printer_port_choices_count},
+  };
+  for (const Choice& c : choices)
+    if (settings.*c.member >= c.count) settings.*c.member = 0;
+
+  struct Maximum { uint16_t Settings::*member; uint16_t limit; };
+  static constexpr Maximum maxima[] = {
+      {&Settings::comment_length, max_comment_length},
+      {&Settings::category_length, max_category_length},
+      {&Settings::max_wrapped, max_wrapped_lines},
+      {&Settings::wrap_indent, max_wrap_indent},
+  };
+  for (const Maximum& m : maxima)
+    if (settings.*m.member > m.limit) settings.*m.member = m.limit;
+}
+
 }  // namespace dkv

@@ -43,6 +43,10 @@ constexpr uint16_t port_prn = 0, port_lpt1 = 1, port_lpt2 = 2, port_lpt3 = 3, po
 // "Screen writing method" choices: "DOS", "MDA", "CGA", "EGA", "VGA" (the DisplayType numbers).
 constexpr uint16_t method_dos = 0, method_mda = 1, method_cga = 2, method_ega = 3, method_vga = 4;
 
+// Number of entries of each choice list (the menus hold their texts).
+constexpr uint16_t name_style_choices_count = 2, date_style_choices_count = 4,
+                   delimiter_choices_count = 4, printer_port_choices_count = 5;
+
 // Limits enforced when a value is entered.
 constexpr uint16_t max_comment_length = 1023;   // "Longest allowed Comment"
 constexpr uint16_t max_category_length = 64;    // "Longest allowed category"
@@ -194,5 +198,10 @@ void defaults_for_memory(uint32_t free_bytes);
 
 // Sets date_order from date_style; a style above 3 is reset to "mm/dd/yy" first.
 void derive_date_order();
+
+// Brings values that only a damaged configuration file can hold back within what the menus
+// allow, before any other part relies on them: a choice past its list becomes its first entry,
+// a number above its maximum the maximum.
+void limit_settings();
 
 }  // namespace dkv

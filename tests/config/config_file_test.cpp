@@ -150,6 +150,20 @@ TEST_F(ConfigFileTest, UnusableScreenValuesInAFileAreNotApplied) {
   EXPECT_EQ(screen.columns, 80);
 }
 
+TEST_F(ConfigFileTest, DamagedChoicesAndMaximaAreBroughtWithinTheirMenus) {
+  Settings damaged;
+  damaged.printer_port = 40;
+  damaged.comment_length = 50000;
+  damaged.wrap_indent = 999;
+  damaged.paper_width = 200;
+  ASSERT_TRUE(test::write_file(dir / "DSKVAULT.CNF", encode_config(damaged, gather_config_extras())));
+  ASSERT_EQ(read_config(), 0);
+  EXPECT_EQ(settings.printer_port, port_prn);
+  EXPECT_EQ(settings.comment_length, 1023);
+  EXPECT_EQ(settings.wrap_indent, 100);
+  EXPECT_EQ(settings.paper_width, 200);
+}
+
 TEST_F(ConfigFileTest, LoadCommandAsksForTheName) {
   ConfigExtras x = gather_config_extras();
   Settings other;

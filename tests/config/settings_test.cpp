@@ -67,5 +67,28 @@ TEST_F(SettingsTest, DateOrderFollowsDateStyle) {
   }
 }
 
+TEST_F(SettingsTest, LimitingBringsDamagedValuesWithinTheirMenus) {
+  struct Case { uint16_t* setting; uint16_t damaged, limited; };
+  const Case cases[] = {
+      {&settings.name_style, 2, name_style_separate},
+      {&settings.date_style, 4, date_mdy},
+      {&settings.archive_delimiter, 0xFFFF, delim_none},
+      {&settings.comment_delimiter, 4, delim_none},
+      {&settings.printer_port, 5, port_prn},
+      {&settings.printer_port, port_ept, port_ept},  // the last entry is kept
+      {&settings.comment_length, 60000, 1023},
+      {&settings.comment_length, 1023, 1023},
+      {&settings.category_length, 65, 64},
+      {&settings.max_wrapped, 21, 20},
+      {&settings.wrap_indent, 101, 100},
+      {&settings.paper_width, 60000, 60000},  // plain numbers have no limit
+  };
+  for (const Case& c : cases) {
+    *c.setting = c.damaged;
+    limit_settings();
+    EXPECT_EQ(*c.setting, c.limited) << c.damaged;
+  }
+}
+
 }  // namespace
 }  // namespace dkv

@@ -403,5 +403,18 @@ TEST_F(MenuTablesTest, ExtractionItemsEditTheirOwnRow) {
   }
 }
 
+// Loading keeps choices within these counts, so the lists must have exactly as many texts.
+TEST_F(MenuTablesTest, ChoiceListsHoldTheCountsTheSettingsAreLimitedTo) {
+  auto count = [](const char* const* texts) {
+    int n = 0;
+    while (texts[n][0] != '\0') ++n;
+    return n;
+  };
+  EXPECT_EQ(count(name_style_choices), name_style_choices_count);
+  EXPECT_EQ(count(date_style_choices), date_style_choices_count);
+  EXPECT_EQ(count(delimiter_choices), delimiter_choices_count);
+  EXPECT_EQ(count(printer_port_choices), printer_port_choices_count);
+}
+
 }  // namespace
 }  // namespace dkv
