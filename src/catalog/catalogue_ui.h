@@ -1,7 +1,8 @@
-// Where the catalogue meets the user and the rest of the program: messages, console output,
-// questions, which tests record and script, and the calls that go up to higher
-// modules (the program's end, the volume listing, the return-to-menu pause). Each is a hook with
-// a working default, so that start-up can wire the real routines.
+// Where the catalogue meets the user and the modules above it. Messages, plain output and
+// yes/no questions are hooks that default to the console: the catalogue's and the readers' tests
+// record every text with its wait flag, which the screen alone cannot give back. The calls that
+// go up (the program's end, the volume listing's duplicate check, the return-to-menu pause) are
+// hooks that start-up wires. Everything else below the catalogue is called directly.
 #pragma once
 
 #include <cstdint>
