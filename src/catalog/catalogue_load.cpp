@@ -261,10 +261,10 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
         roll_back(load);
         return {LoadResult::ended};
     }
-    std::string version;
-    read_file_line(version, kVersionLimit, in);
-    load.release1 = !version.empty() && version[0] == '1';
     try {
+        // Only the first character counts; a longer version text is skipped to its line end.
+        const std::string& version = load.text_line(kVersionLimit);
+        load.release1 = !version.empty() && version[0] == '1';
         if (!read_counts(load)) {
             roll_back(load);
             return {LoadResult::ended};

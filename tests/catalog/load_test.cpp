@@ -90,6 +90,26 @@ TEST_F(Load, ReleaseOneFilesHaveNoCategoryMarkers) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(catalogue.files[i].category.empty());
 }
 
+TEST_F(Load, VersionLinesOfAnyLength) {
+    struct Case {
+        std::string version;
+        bool release1;
+    } cases[] = {{"5.23", false}, {"1.00", true}, {"6.01 for a later release", false},
+                 {"1.00 with a long tail", true}, {"", false}};
+    for (const Case& c : cases) {
+        Bytes b = small_file(c.version);
+        for (const char* name : {"A", "B", "C"}) {
+            b.file(name, "TXT", 0, 0, 1, 0, 0).text("comment");
+            if (!c.release1) b.text("category");  // release-1 records end after the comment
+        }
+        ASSERT_EQ(load(b.data).status, LoadResult::loaded) << c.version;
+        ASSERT_EQ(catalogue.file_count, 3);
+        EXPECT_STREQ(catalogue.files[2].name, "C") << c.version;
+        EXPECT_EQ(catalogue.files[2].comment, "comment") << c.version;
+        EXPECT_EQ(catalogue.files[2].category, c.release1 ? "" : "category") << c.version;
+    }
+}
+
 TEST_F(Load, MergeRenumbersTheFilesRecords) {
     // In memory: 5 disks, "Root" + 3 subdirectories, 20 files.
     for (uint16_t d = 0; d < 5; ++d) add_disk("MEM" + std::to_string(d));
