@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "platform/dos_resolve.h"
 #include "platform/fat_volume.h"
 #include "platform/hostfs.h"
@@ -45,8 +47,13 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter, std:
     if (mtime_ns < 0) return list_dir(dir, true, filter, out);
     std::string pattern = filter ? *filter : std::string();
     Drive::Listing& last = dir.drive->last_listing;
-    if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern && last.mtime_ns == mtime_ns) {
-        out = last.entries;
+    long long now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    constexpr long long kReuseNs = 1000000000LL;
+    if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern && last.mtime_ns == mtime_ns &&
+        now_ns - last.made_ns < kReuseNs) {
+        out = std::move(last.entries);
+        last = Drive::Listing{};
         return 0;
     }
     if (int rc = list_dir(dir, true, filter, out)) return rc;
@@ -54,6 +61,7 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter, std:
     last.host_dir = dir.host_dir;
     last.pattern11 = pattern;
     last.mtime_ns = mtime_ns;
+    last.made_ns = now_ns;
     last.entries = out;
     return 0;
 }

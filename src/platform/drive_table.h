@@ -41,12 +41,14 @@ struct Drive {
     std::unordered_map<std::string, std::string> host_dirs;
     // Folder: the last directory searched, so that the second search of a directory (the indexer
     // asks once for files and once for subdirectories) does not examine every entry again. Used
-    // only while the folder's modification time is unchanged and we changed nothing since.
+    // once, within a second, while the folder's modification time is unchanged and we changed
+    // nothing since: a file's size can change without its folder's time moving.
     struct Listing {
         bool valid = false;
         std::string host_dir;
         std::string pattern11;
         long long mtime_ns = 0;
+        long long made_ns = 0;  // steady clock
         std::vector<DirEntry> entries;
     } last_listing;
     // Folder: the names of the last folder an entry was looked up in, by short name, so that
