@@ -93,6 +93,29 @@ int replace_without_backup(const std::string& name) {
     return 0;
 }
 
+// The previous file becomes the backup before the new one is written; whatever fails, the
+// previous catalogue is still there under one of the two names. 0 when saved.
+int replace_keeping_backup(const std::string& name, const std::string& backup) {
+    if (dos_file_exists(backup)) {
+        if (dos_delete(backup) != DOS_OK) {
+            cat_show("Unable to erase old .BAK file, new file not saved");
+            return 1;
+        }
+        cat_print("Erasing old .BAK file\n");
+    }
+    if (dos_rename(name, backup) != DOS_OK) {
+        cat_show(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
+                             backup.c_str()));
+        return 1;
+    }
+    cat_print("Old file renamed " + backup + "\n");
+    int result = write_to(name, name);
+    // Nothing could be written: the previous catalogue goes back to its own name.
+    if (result > 0 && dos_rename(backup, name) == DOS_OK) return result;
+    if (result != 0) cat_show("The previous database is kept in " + backup);
+    return result;
+}
+
 }  // namespace
 
 int write_catalogue(LineWriter& out) {
@@ -140,38 +163,18 @@ int save_catalogue() {
     }
     if (run_drive_check(name) != 0) return 0;
 
-    bool exists = dos_file_exists(name);
     int result = 0;
-    if (exists && make_backup) {
-        if (dos_file_exists(backup)) {
-            if (dos_delete(backup) != DOS_OK) {
-                cat_show("Unable to erase old .BAK file, new file not saved");
-                return 0;
-            }
-            cat_print("Erasing old .BAK file\n");
-        }
-        if (dos_rename(name, backup) != DOS_OK) {
-            cat_show(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
-                                 backup.c_str()));
-            return 0;
-        }
-        cat_print("Old file renamed " + backup + "\n");
+    if (!dos_file_exists(name)) {
         result = write_to(name, name);
-        // Nothing could be written: the previous catalogue goes back to its own name.
-        if (result > 0 && dos_rename(backup, name) == DOS_OK) return 0;
-        if (result != 0) {
-            cat_show("The previous database is kept in " + backup);
-            return 0;
-        }
-    } else if (exists) {
+    } else if (make_backup) {
+        result = replace_keeping_backup(name, backup);
+    } else {
         cat_print(name + " already exists, OK to overwrite it (Y/N)? ");
         if (!catalogue_hooks.answer_yes_no(YesNoDefault::none)) {
             cat_show("Database not saved");
             return 0;
         }
         result = replace_without_backup(name);
-    } else {
-        result = write_to(name, name);
     }
     if (result == 0) {
         cat_print("\nReady\n");
