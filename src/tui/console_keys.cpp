@@ -107,19 +107,23 @@ KeyCode get_key()
 
 void check_interrupt()
 {
-    if (console.pending_count >= pending_keys_max - 1)
-        return;
     for (;;) {
+        // Type-ahead beyond what the buffer holds stays in the keyboard, not dropped here.
+        if (!console.paused && console.pending_count >= pending_keys_max - 1)
+            return;
         // While paused, wait for the key that ends the pause.
         int byte = console.paused ? key_wait() : poll_key();
         if (byte < 0)
             return;
         if (byte == 0) {
-            // An extended key: both bytes are there already.
+            // An extended key: both bytes are there already. Kept whole or not at all, so a
+            // lone 0 never turns the next key into a scan code.
             int scan = poll_key();
             console.paused = false;
-            push_key(0);
-            push_key(uint8_t(scan < 0 ? 0 : scan));
+            if (console.pending_count + 2 <= pending_keys_max) {
+                push_key(0);
+                push_key(uint8_t(scan < 0 ? 0 : scan));
+            }
             continue;
         }
         // Ctrl-C and Ctrl-S are recognised in the low 7 bits; type-ahead is kept whole, so a

@@ -165,6 +165,44 @@ TEST_F(ConsoleTest, CheckInterruptLeavesAFullBufferAlone)
     EXPECT_EQ(queued_key_count(), 1u);
 }
 
+TEST_F(ConsoleTest, CheckInterruptStopsReadingOnceTheBufferIsNearlyFull)
+{
+    // Keys that do not fit stay in the keyboard for later; an extended key is kept whole or not
+    // at all, never as a lone 0 that would turn the next key into a scan code.
+    struct Case { int pending; const char* keys; int kept; size_t left; KeyCode next; };
+    const Case cases[] = {
+        {16, "abc<Up>", 18, 3, 'a'},      // "a" and "b" fit, then reading stops
+        {17, "<Up>z", 19, 1, key_up},     // both bytes of Up, "z" stays queued
+        {18, "<C-s><Up>z", 18, 4, 0},     // not read at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_console_for_test();
+        for (int i = 0; i < c.pending; ++i)
+            push_key('k');
+        queue_keys(c.keys);
+        check_interrupt();
+        EXPECT_EQ(console.pending_count, c.kept);
+        EXPECT_EQ(queued_key_count(), c.left);
+        for (int i = 0; i < c.pending; ++i)
+            read_key();
+        if (c.next) {
+            EXPECT_EQ(get_key(), c.next);
+        }
+    }
+}
+
+TEST_F(ConsoleTest, AnExtendedKeyEndingAPauseIsDroppedWholeWhenItCannotFit)
+{
+    console.paused = true;  // Ctrl-S came earlier
+    for (int i = 0; i < 18; ++i)
+        push_key('k');
+    queue_keys("<Up>");
+    check_interrupt();
+    EXPECT_FALSE(console.paused);
+    EXPECT_EQ(console.pending_count, 18);
+}
+
 TEST_F(ConsoleTest, AnswerKeyShowsDefaultAndEchoes)
 {
     struct Case { const char* keys; int default_char; int answer; const char* shown; };
