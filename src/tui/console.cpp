@@ -206,35 +206,43 @@ void put_at_forward(int n, const char* text)
     scr_puts(text, 1);
 }
 
-void put_prompt(const char* text)
+namespace {
+
+// A screen reader follows what goes through DOS: write the prompt as the DOS type would, at the
+// cursor, then carry on in the direct type.
+template <typename Write>
+void through_dos(Write write)
 {
-    if (!cfg_dos_prompts() || dos_type()) {
-        scr_puts(text, 1);
-        return;
-    }
-    // A screen reader follows what goes through DOS: write the prompt as the DOS type would, at
-    // the cursor, then carry on in the direct type.
     scr_sync_cursor(1);
     int16_t type = screen.display_type;
     int16_t set = screen.current_colour_set;
     uint8_t attr = screen.current_attr;
     screen.display_type = display_dos;
-    scr_puts(text, 1);
+    write();
     screen.display_type = type;
     screen.current_colour_set = set;
     screen.current_attr = attr;
+}
+
+}  // namespace
+
+void put_prompt(const char* text)
+{
+    if (!cfg_dos_prompts() || dos_type())
+        scr_puts(text, 1);
+    else
+        through_dos([text] { scr_puts(text, 1); });
 }
 
 void put_prompt(const std::string& text) { put_prompt(text.c_str()); }
 
 void put_prompt_char(char c)
 {
-    char text[2] = {c, 0};
-    if (!cfg_dos_prompts() || dos_type()) {
+    // One character as scr_putc writes it: no control character is interpreted.
+    if (!cfg_dos_prompts() || dos_type())
         scr_putc(c, 1);
-        return;
-    }
-    put_prompt(text);
+    else
+        through_dos([c] { scr_putc(c, 1); });
 }
 
 void put_strings(int as_prompt, std::initializer_list<const char*> texts)

@@ -289,6 +289,27 @@ TEST_F(ConsoleTest, PromptsThroughDosForScreenReaders)
     EXPECT_EQ(column(), 5);
 }
 
+TEST_F(ConsoleTest, PromptCharacterIsWrittenAsItIs)
+{
+    // One character, as scr_putc writes it, with or without the DOS route for screen readers:
+    // the highlight mark and the wrapped-line break are glyphs here, not a colour switch or a
+    // line break.
+    for (int dos_prompts : {0, 1}) {
+        SCOPED_TRACE(dos_prompts);
+        reset_console_for_test();
+        settings.dos_prompts = uint8_t(dos_prompts);
+        con_goto(2, 3, 1);
+        for (char c : {'\f', '\x01', 'x'})
+            put_prompt_char(c);
+        EXPECT_EQ(row(), 3);
+        EXPECT_EQ(column(), 5);
+        EXPECT_EQ(screen_char(3, 2), '\f');
+        EXPECT_EQ(screen_char(3, 3), '\x01');
+        EXPECT_EQ(screen_char(3, 4), 'x');
+        EXPECT_EQ(screen.display_type, display_vga);
+    }
+}
+
 TEST_F(ConsoleTest, CtrlBreakSignalOnlySetsTheFlag)
 {
     install_signal_handlers([] { abort_requested = 1; });
