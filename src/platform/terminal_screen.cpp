@@ -9,7 +9,11 @@ VideoMemory video;
 
 void video_reset(int rows, int columns)
 {
+    // The bells are output to the terminal, not screen content: a new geometry neither loses
+    // one not yet passed on nor makes the presenter ring again for old ones.
+    int bells = video.bells;
     video = VideoMemory{};
+    video.bells = bells;
     video.rows = std::clamp(rows, 1, max_screen_rows);
     video.columns = std::clamp(columns, 1, max_screen_columns);
     video.cells.assign(size_t(video.rows) * size_t(video.columns), 0x0720);

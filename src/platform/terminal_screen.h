@@ -33,7 +33,8 @@ struct VideoMemory {
 
 extern VideoMemory video;
 
-// Resizes to rows x columns (clamped to 1..max), all cells blank in attribute 0x07, cursors home.
+// Resizes to rows x columns (clamped to 1..max), all cells blank in attribute 0x07, cursors home;
+// the bell count is kept.
 void video_reset(int rows, int columns);
 
 // The cell at row, column, or nullptr outside the screen.

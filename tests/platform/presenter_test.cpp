@@ -102,6 +102,19 @@ TEST_F(PresenterTest, BellIsPassedOn)
     EXPECT_EQ(present_frame(state, video, look).find('\a'), std::string::npos);
 }
 
+TEST_F(PresenterTest, NewGeometryKeepsTheBells)
+{
+    // A new screen size neither rings again for a bell already passed on nor loses one rung
+    // just before it.
+    ++video.bells;
+    present_frame(state, video, look);
+    video_reset(50, 80);
+    EXPECT_EQ(present_frame(state, video, look).find('\a'), std::string::npos);
+    ++video.bells;
+    video_reset(25, 80);
+    EXPECT_NE(present_frame(state, video, look).find('\a'), std::string::npos);
+}
+
 class AnsiDriverTest : public ::testing::Test {
 protected:
     void SetUp() override { video_reset(25, 80); }
