@@ -15,7 +15,7 @@ constexpr int ansi_of_adapter[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void move_to(std::string& out, int row, int column)
 {
-    char sequence[24];
+    char sequence[32];
     std::snprintf(sequence, sizeof sequence, "\033[%d;%dH", row + 1, column + 1);
     out += sequence;
 }
@@ -41,7 +41,7 @@ std::string attribute_sgr(uint8_t attr, bool colours)
     bool bright = attr & 0x08, blink = attr & 0x80;
     std::string sgr = "\033[0";
     if (colours) {
-        char part[24];
+        char part[32];
         std::snprintf(part, sizeof part, ";%d;%d", (bright ? 90 : 30) + ansi_of_adapter[fg], 40 + ansi_of_adapter[bg]);
         sgr += part;
     } else {
