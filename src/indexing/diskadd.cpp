@@ -212,7 +212,12 @@ Next index_disk(DiskaddRun& run) {
                    ", any other key if done: ");
         if (get_answer_key(0xFF) != ' ') return Next::stop;
     }
-    if (check_drive(root) != 0) return Next::stop;
+    if (check_drive(root) != 0) {
+        // Giving up an image the changer cannot read is taking that disk out of the drive: the
+        // next run goes on with the image after it instead of stopping at this one for ever.
+        if (run.mode != scan_display) dos_changer_advance(drive);
+        return Next::stop;
+    }
 
     DiskRecord& disk = catalogue.disks[catalogue.disk_count];
     catalogue.abort_indexing = false;
