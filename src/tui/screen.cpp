@@ -116,12 +116,13 @@ std::string listing_form(const char* text)
     return out;
 }
 
-// Length of the run of characters up to the next line break.
+// Cells the run of characters up to the next line break takes (highlight marks take none).
 int run_length(const char* p)
 {
     int n = 0;
-    while (p[n] && p[n] != 0x0A && p[n] != 0x0B && p[n] != 0x01)
-        ++n;
+    for (; *p && *p != 0x0A && *p != 0x0B && *p != 0x01; ++p)
+        if (*p != 0x0C && *p != 0x09)
+            ++n;
     return n;
 }
 

@@ -78,6 +78,18 @@ TEST_F(ScreenTest, LastCellScrollsTheWholeScreenAndForgetsTheMenu)
     EXPECT_EQ(column(), 0);
 }
 
+TEST_F(ScreenTest, HighlightMarksTakeNoRoomOnTheLastRow)
+{
+    // 78 visible characters fit on the last row with the cursor after them: no scroll.
+    scr_puts("top", 1);
+    con_goto(0, 24, 1);
+    scr_puts("\fL\t" + std::string(77, 'x'), 1);
+    EXPECT_EQ(screen_line(0), "top");
+    EXPECT_EQ(screen_line(24), "L" + std::string(77, 'x'));
+    EXPECT_EQ(row(), 24);
+    EXPECT_EQ(column(), 78);
+}
+
 TEST_F(ScreenTest, ScrollingKeepsTheMenuBoxAboveScrollTop)
 {
     scr_puts("menu line 0\nmenu line 1\nbelow 2\nbelow 3", 1);
