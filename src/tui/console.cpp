@@ -44,17 +44,8 @@ void reset_console()
 
 void con_newline(int mode)
 {
-    if (!mode) {
-        scr_puts("\n", 0);
-        return;
-    }
-    size_t row_bytes = 2 * size_t(screen.columns);
-    size_t next = (screen.cursor_offset / row_bytes + 1) * row_bytes;
-    size_t end = 2 * size_t(screen.rows) * screen.columns;
-    screen.cursor_offset = uint16_t(next > end ? end : next);
-    if (dos_type())
-        dos_out("\r\n");
-    scr_make_room(0);
+    // The screen driver's newline: column 0 of the next row, scrolling when that is past the end.
+    scr_puts("\n", mode ? 1 : 0);
 }
 
 void con_begin_line() { scr_puts("\x0B", 1); }
