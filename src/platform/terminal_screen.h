@@ -11,6 +11,7 @@ namespace dkv {
 
 inline constexpr int max_screen_rows = 200;
 inline constexpr int max_screen_columns = 255;
+inline constexpr int max_screen_cells = 32767;  // 2 x cells must fit the 16-bit cursor offset
 
 struct VideoMemory {
     int rows = 25;

@@ -54,9 +54,12 @@ void geometry_from_settings()
 {
     // Out-of-range sizes would break all layout arithmetic: keep them within what the video
     // memory can hold (a 0 width falls back to the default).
+    // The cursor is a 16-bit byte offset, as in the PC's 32 KB of text memory: a screen of more
+    // cells than that holds loses rows (a 250-column screen keeps 131).
     uint16_t width = cfg_screen_width(), height = cfg_screen_height();
     screen.columns = uint16_t(width == 0 ? 80 : std::min<int>(width, max_screen_columns));
-    screen.rows = uint16_t(height == 0 ? 25 : std::min<int>(height, max_screen_rows));
+    int most_rows = std::min(max_screen_rows, max_screen_cells / screen.columns);
+    screen.rows = uint16_t(height == 0 ? 25 : std::min<int>(height, most_rows));
     screen.centre_column = int16_t(screen.columns / 2);
     if (video.rows != screen.rows || video.columns != screen.columns ||
         video.cells.size() != size_t(screen.rows) * screen.columns)

@@ -307,6 +307,23 @@ TEST_F(ScreenTest, GeometryFromSettingsIsBounded)
     EXPECT_EQ(screen.rows, max_screen_rows);
 }
 
+TEST_F(ScreenTest, LargestScreenKeepsTheCursorOffsetInSixteenBits)
+{
+    // 250 x 200 cells would need byte offsets past 65535: the screen keeps the rows that fit,
+    // and the bottom row is written where it is, not on a row far above.
+    settings.screen_width = 250;
+    settings.screen_height = 200;
+    int16_t type = display_vga;
+    set_display(&type);
+    EXPECT_EQ(screen.columns, 250);
+    EXPECT_EQ(screen.rows, 131);
+    EXPECT_EQ(video.rows, 131);
+    con_goto(0, 130, 1);
+    scr_puts("bottom", 1);
+    EXPECT_EQ(screen_line(130), "bottom");
+    EXPECT_EQ(row(), 130);
+}
+
 // Random writes, moves, scrolls and paints in every display type and a few geometries: nothing
 // lands outside the screen and the cursor never runs past its end.
 TEST_F(ScreenTest, ArbitraryOperationsStayOnTheScreen)
