@@ -140,15 +140,14 @@ void compute_attributes(int program_hardware)
 void set_colour(int set)
 {
     screen.current_colour_set = int16_t(set);
+    if (set < colour_normal || set > colour_selector)
+        return;  // other sets change nothing
     if (screen.display_type != display_dos) {
-        if (set == colour_normal) screen.current_attr = screen.normal_attr;
-        else if (set == colour_highlight) screen.current_attr = screen.highlight_attr;
-        else if (set == colour_status) screen.current_attr = screen.status_attr;
-        else if (set == colour_selector) screen.current_attr = screen.selector_attr;
+        const uint8_t attributes[4] = {screen.normal_attr, screen.highlight_attr, screen.status_attr,
+                                       screen.selector_attr};
+        screen.current_attr = attributes[set];
         return;
     }
-    if (set < 0 || set > 3)
-        return;
     const ColourSet& c = screen.colours;
     static constexpr unsigned renditions[4][2] = {{0, 0}, {1, 1}, {5, 5}, {1, 5}};
     const unsigned* r = renditions[c.kind[set] & 3];
