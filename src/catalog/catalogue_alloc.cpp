@@ -137,7 +137,8 @@ int set_size_limits(int mode) {
         case 4: load_settings(); return apply_limits(limits_changed(), false);
         case 3: {
             if (read_config() != 0) catalogue.name_given = false;
-            int result = apply_limits(limits_changed(), false);
+            // A merge was asked for: the catalogue in memory is only given up when the user says so.
+            int result = apply_limits(limits_changed(), catalogue.merging);
             catalogue.file_name = with_extension(config_state.file_name, ".DIR");
             catalogue.name_given = true;
             catalogue.unsaved_changes = false;

@@ -1,0 +1,71 @@
+// Whole runs of dskvault, headless, for what users met combining the menus, the configuration and
+// the catalogue commands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue_bytes.h"
+#include "config/config_format.h"
+#include "config/settings.h"
+#include "support/headless.h"
+#include "support/test_paths.h"
+#include "tui/screen.h"
+
+namespace dkv {
+namespace {
+
+// A configuration file that differs from the defaults only in the file limit.
+std::string config_with_max_files(uint16_t max_files) {
+    Settings s;
+    s.max_files = max_files;
+    ConfigExtras extras;
+    ColourSet colours = default_colours();
+    for (int i = 0; i < 5; ++i) {
+        extras.colours[i] = colours.kind[i];
+        extras.colours[5 + i] = colours.foreground[i];
+        extras.colours[10 + i] = colours.background[i];
+    }
+    extras.display_type = display_vga;
+    extras.video_segment = video_segment_of(display_vga);
+    return encode_config(s, extras);
+}
+
+class QaProgramTest : public ::testing::Test {
+protected:
+    test::TempDir drive_c;
+    void put(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(test::write_file(drive_c / name, bytes));
+    }
+    test::HeadlessResult run(const std::vector<std::string>& args, const std::string& keys) {
+        test::HeadlessRun r;
+        r.program = "dskvault";
+        r.args = args;
+        r.keys = keys;
+        r.workdir = drive_c.path();
+        r.env = {{"DKVCLOCK", "2026-12-22 12:00:00"}, {"DKVICNF", ""}, {"DKVIDIR", ""}};
+        return test::run_headless(r);
+    }
+};
+
+// "^G" with the merge answered Y must not throw away the catalogue in memory because the other
+// configuration has other size limits: the user is asked, as when the limits are changed in the
+// menus, and keeping the data merges into the tables as they are.
+TEST_F(QaProgramTest, MergeThroughCtrlGKeepsTheCatalogueWhenTheLimitsDiffer) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    put("FIRST.DIR", test::catalogue_bytes(test::two_disks()));
+    put("OTHER.CNF", config_with_max_files(4000));
+    put("OTHER.DIR", test::catalogue_bytes(test::one_disk()));
+    const test::HeadlessResult r =
+        run({"*", "FIRST"}, "<C-g>Y<C-End>C:\\OTHER.CNF<Enter><dump>N<dump>d<dump><C-q>Y");
+    ASSERT_EQ(r.status, 0) << r.stderr_text;
+    ASSERT_GE(r.screens.size(), 3u);
+    EXPECT_NE(r.screens[0].joined().find("Size limits cannot be changed with a database in memory."),
+              std::string::npos)
+        << r.screens[0].joined();
+    const std::string stats = r.screens[2].joined();
+    EXPECT_NE(stats.find("         3  disks          (300 max)"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("(3000 max)"), std::string::npos) << stats;
+}
+
+}  // namespace
+}  // namespace dkv
