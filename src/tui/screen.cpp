@@ -126,6 +126,23 @@ int run_length(const char* p)
     return n;
 }
 
+// The DOS type shows the highlight colour by its rendition; the current set stays what it was.
+void dos_highlight_on()
+{
+    int16_t kept = screen.current_colour_set;
+    set_colour(colour_highlight);
+    screen.current_colour_set = kept;
+}
+
+// Back from the highlight to the current set's rendition (colour set 0 when no set 0..3 is
+// current).
+void dos_highlight_off()
+{
+    int16_t set = screen.current_colour_set;
+    set_colour(set >= colour_normal && set <= colour_selector ? set : colour_normal);
+    screen.current_colour_set = set;
+}
+
 }  // namespace
 
 ColourSet default_colours()
@@ -299,11 +316,8 @@ void scr_puts(const char* text, int to_screen)
             break;
         case 0x0C:
             attr = screen.highlight_attr;
-            if (dos_type()) {  // the highlight's SGR; the current set stays what it was
-                int16_t kept = screen.current_colour_set;
-                set_colour(colour_highlight);
-                screen.current_colour_set = kept;
-            }
+            if (dos_type())
+                dos_highlight_on();
             break;
         case 0x09:
             attr = screen.current_attr;
@@ -326,6 +340,8 @@ void scr_puts_hl(const char* text)
 {
     if (!text)
         return;
+    if (dos_type())
+        dos_highlight_on();
     bool room_checked = false;
     for (const char* p = text; *p; ++p) {
         if (*p == 0x0A) {
@@ -342,14 +358,17 @@ void scr_puts_hl(const char* text)
         }
         put_char_at_cursor(uint8_t(*p), screen.highlight_attr);
     }
+    if (dos_type())
+        dos_highlight_off();
 }
 
 void scr_puts_hl(const std::string& text) { scr_puts_hl(text.c_str()); }
 
 namespace {
 
-void put_field(int width, const char* text, int to_screen, uint8_t text_attr)
+void put_field(int width, const char* text, int to_screen, bool highlight)
 {
+    uint8_t text_attr = highlight ? screen.highlight_attr : screen.current_attr;
     if (width <= 0)
         return;
     size_t length = text ? strnlen(text, size_t(width)) : 0;
@@ -360,18 +379,23 @@ void put_field(int width, const char* text, int to_screen, uint8_t text_attr)
         return;
     }
     scr_make_room(width);
+    bool dos_highlight = dos_type() && highlight && length > 0;
+    if (dos_highlight)
+        dos_highlight_on();
     for (size_t i = 0; i < length; ++i)
         put_char_at_cursor(uint8_t(text[i]), text_attr);
+    if (dos_highlight)
+        dos_highlight_off();
     for (size_t i = length; i < size_t(width); ++i)
         put_char_at_cursor(' ', screen.current_attr);
 }
 
 }  // namespace
 
-void scr_put_field(int width, const char* text, int to_screen) { put_field(width, text, to_screen, screen.current_attr); }
-void scr_put_field(int width, const std::string& text, int to_screen) { put_field(width, text.c_str(), to_screen, screen.current_attr); }
-void scr_put_field_hl(int width, const char* text) { put_field(width, text, 1, screen.highlight_attr); }
-void scr_put_field_hl(int width, const std::string& text) { put_field(width, text.c_str(), 1, screen.highlight_attr); }
+void scr_put_field(int width, const char* text, int to_screen) { put_field(width, text, to_screen, false); }
+void scr_put_field(int width, const std::string& text, int to_screen) { put_field(width, text.c_str(), to_screen, false); }
+void scr_put_field_hl(int width, const char* text) { put_field(width, text, 1, true); }
+void scr_put_field_hl(int width, const std::string& text) { put_field(width, text.c_str(), 1, true); }
 
 void scr_paint_bar(int n) { paint(n, screen.selector_attr); }
 void scr_paint_shadow(int n) { paint(n, 0x00); }

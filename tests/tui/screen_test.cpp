@@ -189,6 +189,29 @@ TEST_F(ScreenTest, DosTypeWritesThroughAnsiAndPaintsNothing)
     EXPECT_EQ(screen.cursor_offset, 2 * (3 * 80 + 6));
 }
 
+TEST_F(ScreenTest, DosTypeShowsHighlightWritersInTheHighlightColour)
+{
+    // Messages and highlighted fields in the DOS type: the highlight by its rendition, then
+    // back to the current set for what follows (and for a field's padding).
+    int16_t type = display_dos;
+    set_display(&type);
+    scr_clear(1);
+    scr_puts_hl("Msg");
+    scr_puts(" after", 1);
+    con_goto(0, 1, 1);
+    scr_put_field_hl(5, "ab");
+    scr_putc('z', 1);
+    EXPECT_EQ(screen_line(0), "Msg after");
+    EXPECT_EQ(screen_line(1), "ab   z");
+    for (int column : {0, 2})
+        EXPECT_EQ(screen_attr(0, column), 0x0F);
+    EXPECT_EQ(screen_attr(0, 4), 0x07);
+    EXPECT_EQ(screen_attr(1, 1), 0x0F);
+    EXPECT_EQ(screen_attr(1, 2), 0x07);
+    EXPECT_EQ(screen_attr(1, 5), 0x07);
+    EXPECT_EQ(screen.current_colour_set, colour_normal);
+}
+
 TEST_F(ScreenTest, DkvdispChoosesTheType)
 {
     struct Case { const char* value; int16_t type; };
