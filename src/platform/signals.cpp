@@ -24,6 +24,18 @@ void on_end(int signal_number)
     std::raise(signal_number);
 }
 
+// A stop from outside (kill -TSTP; Ctrl-Z itself is a key here): the shell gets its terminal
+// back while we are stopped, and we take it again, redrawn, when continued.
+void on_stop(int)
+{
+    bool ours = terminal.active && !terminal.suspended;
+    if (ours)
+        terminal_suspend();
+    std::raise(SIGSTOP);
+    if (ours)
+        terminal_resume();
+}
+
 void install(int signal_number, void (*handler)(int))
 {
     struct sigaction action {};
@@ -40,6 +52,7 @@ void install_signal_handlers(void (*break_handler)())
     terminal.break_handler = break_handler;
     install(SIGINT, on_break);
     install(SIGWINCH, on_resize);
+    install(SIGTSTP, on_stop);
     // A printer pipe whose command ended must give a write error, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     // A crash must not leave the terminal raw either.

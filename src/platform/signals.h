@@ -1,5 +1,6 @@
 // Signals as DOS events: SIGINT is Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the program with
-// the terminal restored, and so do crashes (SIGSEGV, SIGABRT ...); SIGWINCH marks the terminal resized;
+// the terminal restored, and so do crashes (SIGSEGV, SIGABRT ...); SIGTSTP hands the terminal
+// back while stopped and takes it again on continuing; SIGWINCH marks the terminal resized;
 // SIGPIPE is ignored, so a write into a closed pipe fails with EPIPE instead.
 #pragma once
 

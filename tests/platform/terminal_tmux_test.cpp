@@ -170,6 +170,31 @@ TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
 }
 
+TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued)
+{
+    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
+        << pane();
+    int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    std::string tty = run(tmux() + " display -p -t t '#{pane_tty}'");
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(tty.empty());
+    auto modes = [&] { return run("stty -g -F " + tty); };
+    ASSERT_NE(modes(), test::read_file(dir_ / "before"));  // raw while running
+    kill(pid, SIGTSTP);
+    EXPECT_TRUE(wait_for([&] { return modes() == test::read_file(dir_ / "before"); }));
+    EXPECT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") == std::string::npos; }))
+        << pane();
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
+        << pane();
+    EXPECT_NE(modes(), test::read_file(dir_ / "before"));
+    quit();
+    ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
+    EXPECT_EQ(test::read_file(dir_ / "status"), "0\n");
+    EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
+}
+
 TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys)
 {
     if (run("command -v tmux").empty())

@@ -315,7 +315,7 @@ TEST_F(ConsoleTest, CtrlBreakSignalOnlySetsTheFlag)
     install_signal_handlers([] { abort_requested = 1; });
     std::raise(SIGINT);
     EXPECT_TRUE(abort_requested);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGWINCH, SIGPIPE})
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGWINCH, SIGPIPE, SIGTSTP})
         std::signal(s, SIG_DFL);
 }
 
