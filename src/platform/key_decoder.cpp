@@ -131,31 +131,62 @@ void sgr_mouse(const std::string& params, char final, std::deque<MouseReport>& r
         reports.push_back(r);
 }
 
+// ESC [ [ x: the Linux console's F1 to F5.
+Step linux_function_key(const std::string& b)
+{
+    if (b.size() < 4)
+        return {};
+    const char* hit = std::find(linux_f_keys, linux_f_keys + 5, b[3]);
+    return {4, hit != linux_f_keys + 5 ? uint16_t((0x3B + (hit - linux_f_keys)) << 8) : uint16_t(0)};
+}
+
+// ESC [ M b x y: the X10 mouse report, three more bytes, not a key.
+Step x10_mouse(const std::string& b, std::deque<MouseReport>& reports)
+{
+    if (b.size() < 6)
+        return {};
+    int cb = uint8_t(b[3]) - 32;
+    MouseReport r;
+    r.button = cb & 3;
+    r.motion = cb & 32;
+    r.pressed = (cb & 3) != 3;
+    r.column = std::max(uint8_t(b[4]) - 33, 0);
+    r.row = std::max(uint8_t(b[5]) - 33, 0);
+    if (!(cb & 64))
+        reports.push_back(r);
+    return {6, 0};
+}
+
+// The key of ESC [ first ; modifier final (count: how many numbers were given), or 0.
+uint16_t csi_key(int first, int count, int modifier, uint8_t final)
+{
+    uint16_t key = 0;
+    if (final == '~') {
+        for (const TildeKey& t : tilde_keys)
+            if (t.number == first)
+                key = with_modifier(t.base, modifier);
+        for (const ShiftedKey& k : linux_shifted_keys)
+            if (k.number == first && count == 1)
+                key = uint16_t(k.scan << 8);
+        return key;
+    }
+    if (final == 'Z' && count == 0)
+        return 0x0F00;  // Shift+Tab
+    for (const FinalKey& f : final_keys)
+        if (f.final == char(final) && (count == 0 || first == 1))
+            key = with_modifier(f.base, modifier);
+    return key;
+}
+
 Step csi(const std::string& b, std::deque<MouseReport>& reports)
 {
     // b starts with ESC [.
     if (b.size() < 3)
         return {};
-    if (b[2] == '[') {  // Linux console F1..F5
-        if (b.size() < 4)
-            return {};
-        const char* hit = std::find(linux_f_keys, linux_f_keys + 5, b[3]);
-        return {4, hit != linux_f_keys + 5 ? uint16_t((0x3B + (hit - linux_f_keys)) << 8) : uint16_t(0)};
-    }
-    if (b[2] == 'M') {  // X10 mouse report: three more bytes, not a key
-        if (b.size() < 6)
-            return {};
-        int cb = uint8_t(b[3]) - 32;
-        MouseReport r;
-        r.button = cb & 3;
-        r.motion = cb & 32;
-        r.pressed = (cb & 3) != 3;
-        r.column = std::max(uint8_t(b[4]) - 33, 0);
-        r.row = std::max(uint8_t(b[5]) - 33, 0);
-        if (!(cb & 64))
-            reports.push_back(r);
-        return {6, 0};
-    }
+    if (b[2] == '[')
+        return linux_function_key(b);
+    if (b[2] == 'M')
+        return x10_mouse(b, reports);
     size_t i = 2;
     while (i < b.size() && uint8_t(b[i]) >= 0x20 && uint8_t(b[i]) <= 0x3F)
         ++i;
@@ -180,27 +211,11 @@ Step csi(const std::string& b, std::deque<MouseReport>& reports)
             odd = true;  // '<', '?' ...: mouse and private reports
         }
     }
-    Step step{i + 1, 0};
     if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
         sgr_mouse(params, char(final), reports);
     if (odd)
-        return step;
-    int modifier = count >= 2 ? numbers[1] : 1;
-    if (final == '~') {
-        for (const TildeKey& t : tilde_keys)
-            if (t.number == numbers[0])
-                step.key = with_modifier(t.base, modifier);
-        for (const ShiftedKey& k : linux_shifted_keys)
-            if (k.number == numbers[0] && count == 1)
-                step.key = uint16_t(k.scan << 8);
-        return step;
-    }
-    if (final == 'Z' && count == 0)
-        return {i + 1, 0x0F00};  // Shift+Tab
-    for (const FinalKey& f : final_keys)
-        if (f.final == char(final) && (count == 0 || numbers[0] == 1))
-            step.key = with_modifier(f.base, modifier);
-    return step;
+        return {i + 1, 0};
+    return {i + 1, csi_key(numbers[0], count, count >= 2 ? numbers[1] : 1, final)};
 }
 
 Step ss3(const std::string& b)
