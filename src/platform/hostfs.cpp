@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -135,6 +136,22 @@ uint8_t attribute_of(int dir_fd, const std::string& host_path, const std::string
     return attr;
 }
 
+// A link to the folder itself or to one above it: following it would walk the same folders
+// over and over (only the DOS path length would end it), so such links are not shown.
+bool links_to_ancestor(const std::string& host_dir, const std::string& name) {
+    char* target = realpath(join(host_dir, name).c_str(), nullptr);
+    char* here = realpath(host_dir.c_str(), nullptr);
+    bool above = false;
+    if (target && here) {
+        std::string t = target, h = here;
+        if (t.back() != '/') t += '/';
+        above = (h + '/').compare(0, t.size(), t) == 0;
+    }
+    std::free(target);
+    std::free(here);
+    return above;
+}
+
 }  // namespace
 
 uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
@@ -171,6 +188,7 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
         if (fstatat(fd, raw[i].name.c_str(), &st, 0) != 0) continue;  // dangling link or vanished entry
         bool is_dir = S_ISDIR(st.st_mode);
         if (!is_dir && !S_ISREG(st.st_mode)) continue;
+        if (is_dir && t != DT_DIR && links_to_ancestor(host_dir, raw[i].name)) continue;
         if (examine) {
             e.attribute = attribute_of(fd, join(host_dir, raw[i].name), raw[i].name, st.st_mode, is_dir);
             e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));

@@ -89,16 +89,19 @@ TEST_F(HostDrive, ListsSortedWithAliasesAndAttributes) {
     EXPECT_EQ(dos_find_next(b), DOS_NO_MORE_FILES);
 }
 
-// A link back up the tree makes an endless tree; the DOS path length ends every walk through it.
-TEST_F(HostDrive, LinkLoopsEndAtTheDosPathLimit) {
+// A link back up the tree would make an endless tree; it is left out, so the walk ends cleanly.
+TEST_F(HostDrive, LinkLoopsAreNotFollowed) {
     fs::create_directories(dir / "a" / "b");
     fs::create_directory_symlink("..", dir / "a" / "b" / "up");
     fs::create_symlink("self", dir / "self");  // a link to itself cannot be examined and is left out
     int error = 0;
     std::vector<test::Listed> walked = test::walk_drive('C', error, 1000);
-    EXPECT_EQ(error, DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(error, 0);
     EXPECT_LT(walked.size(), 200u);
-    for (const test::Listed& l : walked) EXPECT_NE(l.name, "SELF");
+    for (const test::Listed& l : walked) {
+        EXPECT_NE(l.name, "SELF");
+        EXPECT_NE(l.name, "UP");
+    }
 }
 
 TEST_F(HostDrive, SambaAttributesAndTimes) {

@@ -1,0 +1,42 @@
+// Symbolic links in a host folder: a link back to a folder above it would make the directory walk
+// go round the same folders again and again, recording them each time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/drive_table.h"
+#include "platform/hostfs.h"
+#include "support/test_paths.h"
+
+namespace dkv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(host_list_dir(folder.string(), true, nullptr, entries), 0);
+    std::vector<std::string> names;
+    for (const DirEntry& e : entries) names.push_back(e.name);
+    return names;
+}
+
+TEST(QaHostLinks, LinksBackToAFolderAboveAreLeftOutOthersStay) {
+    test::TempDir top;
+    fs::create_directories(top / "DISK" / "SUB" / "DEEP");
+    fs::create_directories(top / "ELSEWHERE");
+    ASSERT_TRUE(test::write_file(top / "DISK" / "FILE.TXT", "x"));
+    fs::create_directory_symlink("..", top / "DISK" / "SUB" / "PARENT");
+    fs::create_directory_symlink(".", top / "DISK" / "SUB" / "SELF");
+    fs::create_directory_symlink("../..", top / "DISK" / "SUB" / "DEEP" / "UPTWO");
+    fs::create_directory_symlink(top / "ELSEWHERE", top / "DISK" / "SUB" / "OTHER");
+    fs::create_symlink("../FILE.TXT", top / "DISK" / "SUB" / "FILELINK.TXT");
+
+    EXPECT_EQ(names_in(top / "DISK" / "SUB"), (std::vector<std::string>{"DEEP", "FILELINK.TXT", "OTHER"}));
+    EXPECT_TRUE(names_in(top / "DISK" / "SUB" / "DEEP").empty());
+}
+
+}  // namespace
+}  // namespace dkv
