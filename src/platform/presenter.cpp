@@ -68,7 +68,7 @@ std::string present_frame(PresenterState& state, const VideoMemory& v, const Ter
                 state.terminal_rows != look.rows || state.terminal_columns != look.columns;
     int visible_rows = std::min(v.rows, std::max(look.rows, 1));
     int visible_columns = std::min(v.columns, std::max(look.columns, 1));
-    int top = choose_top(state, v, look.rows);
+    int top = choose_top(state, v, visible_rows);  // a terminal of no rows still shows one
     if (top != state.top_row)
         full = true;
     if (full) {

@@ -86,6 +86,19 @@ TEST_F(PresenterTest, SmallTerminalShowsTheRowsAroundTheCursor)
     EXPECT_NE(frame.find("top row"), std::string::npos);
 }
 
+TEST_F(PresenterTest, TerminalReportingNoSizeShowsTheCursorRow)
+{
+    // A size of 0 x 0 (a terminal that reports nothing useful) shows one cell: the cursor's
+    // row, never a row past the screen.
+    look = TerminalLook{0, 0, true};
+    put(24, 0, "last");
+    video.cursor_row = 24;
+    std::string frame = present_frame(state, video, look);
+    EXPECT_EQ(state.top_row, 24);
+    EXPECT_NE(frame.find('l'), std::string::npos);
+    EXPECT_EQ(frame.find("ast"), std::string::npos);
+}
+
 TEST_F(PresenterTest, ResizedTerminalIsRedrawn)
 {
     put(1, 1, "x");
