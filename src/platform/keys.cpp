@@ -104,8 +104,8 @@ bool key_idle(int timeout_ms)
         return !key_input.queued.empty() && key_input.queued.front() != key_dump_marker;
     if (!key_input.decoded.empty())
         return true;
-    read_terminal_keys(timeout_ms);
-    return true;
+    // Closed input: the caller stops polling and its blocking read reports it.
+    return read_terminal_keys(timeout_ms) >= 0;
 }
 
 int key_wait()

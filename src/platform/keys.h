@@ -46,7 +46,7 @@ int key_poll();
 int key_wait();
 
 // Gives up time while nothing happens: waits until input may be there or timeout_ms passes.
-// False when no key can ever come (an empty queue), so callers stop polling.
+// False when no key can ever come (an empty queue, closed input), so callers stop polling.
 bool key_idle(int timeout_ms);
 
 }  // namespace dkv
