@@ -51,6 +51,7 @@ uint32_t disk_free_bytes(const DiskFreeSpace& s) {
 void dos_disk_reset() {
     ensure_drives();
     forget_listings();
+    drive_table.devices_without_xattrs.clear();
     for (Drive& d : drive_table.drives) {
         if (d.kind == DriveKind::none) continue;
         d.volume.reset();  // open files keep their own reference to the medium they were opened on

@@ -12,7 +12,7 @@
 namespace dkv {
 
 struct FindState {
-    std::vector<DirEntry> entries;
+    std::shared_ptr<const std::vector<DirEntry>> entries;
     std::string pattern11;
     uint8_t attributes = 0;
     size_t next = 0;
@@ -41,10 +41,15 @@ void fill(FindBuffer& b, const DirEntry& e) {
 }
 
 // A folder searched again right after its last search, unchanged, is not examined again.
-int list_folder_or_image(const DirLocation& dir, const std::string* filter, std::vector<DirEntry>& out) {
-    if (dir.drive->kind != DriveKind::folder) return list_dir(dir, true, filter, out);
-    long long mtime_ns = folder_mtime_ns(dir.host_dir);
-    if (mtime_ns < 0) return list_dir(dir, true, filter, out);
+int list_folder_or_image(const DirLocation& dir, const std::string* filter,
+                         std::shared_ptr<const std::vector<DirEntry>>& out) {
+    auto fresh = std::make_shared<std::vector<DirEntry>>();
+    long long mtime_ns = dir.drive->kind == DriveKind::folder ? folder_mtime_ns(dir.host_dir) : -1;
+    if (mtime_ns < 0) {
+        int rc = list_dir(dir, true, filter, *fresh);
+        out = std::move(fresh);
+        return rc;
+    }
     std::string pattern = filter ? *filter : std::string();
     Drive::Listing& last = dir.drive->last_listing;
     long long now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -56,13 +61,14 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter, std:
         last = Drive::Listing{};
         return 0;
     }
-    if (int rc = list_dir(dir, true, filter, out)) return rc;
+    if (int rc = list_dir(dir, true, filter, *fresh)) return rc;
+    out = std::move(fresh);
     last.valid = folder_settled(mtime_ns);
     last.host_dir = dir.host_dir;
     last.pattern11 = pattern;
     last.mtime_ns = mtime_ns;
     last.made_ns = now_ns;
-    last.entries = out;
+    if (last.valid) last.entries = out;
     return 0;
 }
 
@@ -71,8 +77,8 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter, std:
 int dos_find_next(FindBuffer& buffer) {
     FindState* s = buffer.state.get();
     if (!s) return DOS_NO_MORE_FILES;
-    while (s->next < s->entries.size()) {
-        const DirEntry& e = s->entries[s->next++];
+    while (s->entries && s->next < s->entries->size()) {
+        const DirEntry& e = (*s->entries)[s->next++];
         if (!wanted(*s, e)) continue;
         fill(buffer, e);
         return 0;
@@ -98,7 +104,7 @@ int dos_find_first(const std::string& pattern_path, uint8_t attributes, FindBuff
         label.name = label.fcb = host_volume_label(dir.host_dir);
         label.attribute = DOS_ATTR_VOLUME;
         if (label.name.empty()) return DOS_NO_MORE_FILES;
-        s->entries.push_back(std::move(label));
+        s->entries = std::make_shared<const std::vector<DirEntry>>(1, std::move(label));
         buffer.state = std::move(s);
         return dos_find_next(buffer);
     }

@@ -49,7 +49,7 @@ struct Drive {
         std::string pattern11;
         long long mtime_ns = 0;
         long long made_ns = 0;  // steady clock
-        std::vector<DirEntry> entries;
+        std::shared_ptr<const std::vector<DirEntry>> entries;  // shared with the search, never copied
     } last_listing;
     // Folder: the names of the last folder an entry was looked up in, by short name, so that
     // opening many files of one large folder does not list it again for each. Valid while the
@@ -89,6 +89,10 @@ struct DriveTable {
     std::vector<std::unique_ptr<OpenFile>> files;  // handle - kFirstHandle; null when free
     std::array<Drive, 26> drives;
     uint8_t current_drive = 2;
+    // Host file systems (device numbers) that answered that they keep no user extended attributes
+    // (FAT, many USB media): no file there can carry user.DOSATTRIB, so no further reads are tried
+    // on them until a disk reset (the medium may have changed).
+    std::vector<uint64_t> devices_without_xattrs;
 };
 
 extern DriveTable drive_table;

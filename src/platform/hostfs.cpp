@@ -101,7 +101,7 @@ namespace {
 // Reads user.DOSATTRIB of an entry relative to its open folder. getxattrat (Linux 6.13) saves the
 // walk of the whole path that getxattr makes for every file, which costs more than the stat; older
 // kernels answer ENOSYS and we use the path.
-ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& host_path, char* value, size_t size) {
+ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& host_dir, char* value, size_t size) {
 #if defined(__linux__)
     constexpr long kGetxattrat = 464;
     struct {
@@ -116,15 +116,24 @@ ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& h
 #endif
     (void)dir_fd;
     (void)name;
-    return getxattr(host_path.c_str(), "user.DOSATTRIB", value, size);
+    return getxattr(join(host_dir, name).c_str(), "user.DOSATTRIB", value, size);
 }
 
-uint8_t attribute_of(int dir_fd, const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
+bool keeps_xattrs(uint64_t device) {
+    const std::vector<uint64_t>& none = drive_table.devices_without_xattrs;
+    return std::find(none.begin(), none.end(), device) == none.end();
+}
+
+uint8_t attribute_of(int dir_fd, const std::string& host_dir, const std::string& name, const struct stat& st) {
+    bool is_dir = S_ISDIR(st.st_mode);
     uint8_t attr = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
-    if (!(mode & S_IWUSR)) attr |= DOS_ATTR_READ_ONLY;
+    if (!(st.st_mode & S_IWUSR)) attr |= DOS_ATTR_READ_ONLY;
     if (!name.empty() && name[0] == '.') attr |= DOS_ATTR_HIDDEN;
+    uint64_t device = static_cast<uint64_t>(st.st_dev);
+    if (!keeps_xattrs(device)) return attr;
     char value[256];
-    ssize_t n = read_dosattrib(dir_fd, name, host_path, value, sizeof value - 1);
+    ssize_t n = read_dosattrib(dir_fd, name, host_dir, value, sizeof value - 1);
+    if (n < 0 && errno == ENOTSUP) drive_table.devices_without_xattrs.push_back(device);
     if (n > 0) {
         int dos = parse_dosattrib(std::string(value, static_cast<size_t>(n)));
         if (dos >= 0) {
@@ -154,9 +163,7 @@ bool links_to_ancestor(const std::string& host_dir, const std::string& name) {
 
 }  // namespace
 
-uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir) {
-    return attribute_of(-1, host_path, name, mode, is_dir);
-}
+
 
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out) {
@@ -190,7 +197,7 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
         if (!is_dir && !S_ISREG(st.st_mode)) continue;
         if (is_dir && t != DT_DIR && links_to_ancestor(host_dir, raw[i].name)) continue;
         if (examine) {
-            e.attribute = attribute_of(fd, join(host_dir, raw[i].name), raw[i].name, st.st_mode, is_dir);
+            e.attribute = attribute_of(fd, host_dir, raw[i].name, st);
             e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
             dos_date_time_from_host(st.st_mtime, e.date, e.time);
         } else {
@@ -208,7 +215,7 @@ int host_examine(const std::string& host_dir, DirEntry& e) {
     if (stat(path.c_str(), &st) != 0) return 1;
     bool is_dir = S_ISDIR(st.st_mode);
     if (!is_dir && !S_ISREG(st.st_mode)) return 1;
-    e.attribute = attribute_of(-1, path, e.host_name, st.st_mode, is_dir);
+    e.attribute = attribute_of(-1, host_dir, e.host_name, st);
     e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
     dos_date_time_from_host(st.st_mtime, e.date, e.time);
     return 0;

@@ -24,9 +24,6 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
 // examined or is neither a file nor a folder.
 int host_examine(const std::string& host_dir, DirEntry& entry);
 
-// The DOS attribute of a host file from its mode, name and user.DOSATTRIB.
-uint8_t host_attribute(const std::string& host_path, const std::string& name, unsigned mode, bool is_dir);
-
 // Parses a user.DOSATTRIB value ("0x21" text form, as Samba writes it first); -1 when unusable.
 int parse_dosattrib(const std::string& value);
 

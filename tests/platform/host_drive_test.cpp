@@ -12,6 +12,7 @@
 #include "platform/critical_error.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
+#include "platform/drive_table.h"
 #include "platform/fat_volume.h"
 #include "platform/hostfs.h"
 #include "image_listing.h"
@@ -344,6 +345,38 @@ TEST(HostLabel, FolderOnAMountedDeviceHasItsLabel) {
     FindBuffer b;
     ASSERT_EQ(dos_find_first("D:\\*.*", DOS_ATTR_VOLUME, b), 0);
     EXPECT_EQ(b.name, "MY EXT     ");
+    drives_reset();
+}
+
+// Some file systems keep no user extended attributes (FAT, many USB media; ramfs stands in for
+// them here): the bits come from the host, and after the first refusal no more reads are tried on
+// that device until a disk reset.
+TEST(HostAttributes, DeviceWithoutExtendedAttributes) {
+    test::TempDir dir;
+    std::string point = (dir / "mnt").string();
+    std::filesystem::create_directory(point);
+    if (std::system(("mount -t ramfs none '" + point + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    struct Unmount {
+        std::string point;
+        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
+    } unmount{point};
+    write_file(std::filesystem::path(point) / "plain.txt", "p");
+    write_file(std::filesystem::path(point) / "locked.txt", "l");
+    std::filesystem::permissions(std::filesystem::path(point) / "locked.txt",
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    drives_configure("D=" + point, dir.path().string());
+    FindBuffer b;
+    ASSERT_EQ(dos_find_first("D:\LOCKED.TXT", 0, b), 0);
+    EXPECT_EQ(b.attribute, DOS_ATTR_ARCHIVE | DOS_ATTR_READ_ONLY);
+    EXPECT_EQ(drive_table.devices_without_xattrs.size(), 1u);
+    ASSERT_EQ(dos_find_first("D:\PLAIN.TXT", 0, b), 0);
+    EXPECT_EQ(b.attribute, DOS_ATTR_ARCHIVE);
+    EXPECT_EQ(drive_table.devices_without_xattrs.size(), 1u);
+    dos_disk_reset();
+    EXPECT_TRUE(drive_table.devices_without_xattrs.empty());
     drives_reset();
 }
 
