@@ -2,13 +2,15 @@
 
 #include <sys/sysinfo.h>
 
+#include <chrono>
+
 namespace dkv {
 
 MemoryState memory_state;
 
 namespace {
 
-// sysinfo is one cheap system call; the indexer asks after every file, so /proc/meminfo would cost too much.
+// sysinfo is one system call; /proc/meminfo would cost far more.
 uint32_t host_free_memory() {
     struct sysinfo info {};
     if (sysinfo(&info) != 0) return 0xFFFFFFFFu;
@@ -17,9 +19,23 @@ uint32_t host_free_memory() {
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
 
+constexpr long long kHostFigureLifeNs = 20'000'000;  // 20 ms
+
+uint32_t cached_host_free_memory() {
+    long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count();
+    MemoryState& m = memory_state;
+    if (!m.host_known || now - m.host_read_ns >= kHostFigureLifeNs) {
+        m.host_bytes = host_free_memory();
+        m.host_read_ns = now;
+        m.host_known = true;
+    }
+    return m.host_bytes;
+}
+
 }  // namespace
 
-uint32_t free_memory() { return memory_state.source ? memory_state.source() : host_free_memory(); }
+uint32_t free_memory() { return memory_state.source ? memory_state.source() : cached_host_free_memory(); }
 
 void set_free_memory_source(FreeMemorySource source) { memory_state.source = source; }
 

@@ -9,6 +9,11 @@ using FreeMemorySource = uint32_t (*)();
 
 struct MemoryState {
     FreeMemorySource source = nullptr;  // nullptr: the host's available memory
+    // The host's figure is asked for after every file indexed; it is kept for a few milliseconds
+    // so that a walk does not make a system call per file for a number that barely moves.
+    bool host_known = false;
+    uint32_t host_bytes = 0;
+    long long host_read_ns = 0;  // steady clock
 };
 
 extern MemoryState memory_state;
