@@ -108,6 +108,10 @@ bool parse_key_script(const std::string& script, std::vector<int>& entries, std:
             continue;
         }
         line_start = false;
+        if (c == '\0') {  // a lone 0 would make the next key a scan code
+            error = "key script line " + std::to_string(line) + ": a NUL byte is not a key";
+            return false;
+        }
         if (c != '<') {
             out.push_back(uint8_t(c));
             continue;

@@ -34,7 +34,9 @@ TEST(KeyScript, NotationGivesPcKeyBytes)
 
 TEST(KeyScript, UnknownNamesAreRejectedWithTheLine)
 {
-    for (const char* script : {"<Foo>", "ok\n<F11>", "<0x00>", "unclosed <Enter", "<C-1>"}) {
+    const std::string scripts[] = {"<Foo>", "ok\n<F11>", "<0x00>", "unclosed <Enter", "<C-1>",
+                                   std::string("a\0b", 3)};
+    for (const std::string& script : scripts) {
         std::vector<int> entries{1};
         std::string error;
         EXPECT_FALSE(parse_key_script(script, entries, error)) << script;
