@@ -130,6 +130,14 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
         char value[8];
         int n = std::snprintf(value, sizeof value, "0x%x", kept | DOS_ATTR_ARCHIVE | (attribute & DOS_ATTR_READ_ONLY));
         fsetxattr(file->fd, "user.DOSATTRIB", value, static_cast<size_t>(n), 0);
+    } else if (rc == 0) {
+        // DOS gives a file it creates over an old one the new attribute: bits stored for the old
+        // file (hidden, system) must not stay with it.
+        fremovexattr(file->fd, "user.DOSATTRIB");
+    }
+    if (rc == 0 && (attribute & DOS_ATTR_READ_ONLY)) {
+        struct stat st {};
+        if (fstat(file->fd, &st) == 0) fchmod(file->fd, st.st_mode & ~mode_t{0222});
     }
     return add_file(std::move(file), handle);
 }

@@ -184,6 +184,20 @@ TEST_F(HostDrive, FilesByHandle) {
     uint8_t attribute = 0;
     ASSERT_EQ(dos_get_attributes("C:\\HIDDEN.SYS", attribute), 0);
     EXPECT_EQ(attribute, DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE);
+    // Created again over the old file, it takes the new attribute, as DOS gives it.
+    struct Again { uint8_t attribute; uint8_t seen; } again[] = {
+        {0, DOS_ATTR_ARCHIVE},
+        {DOS_ATTR_READ_ONLY, DOS_ATTR_ARCHIVE | DOS_ATTR_READ_ONLY},
+    };
+    for (const Again& a : again) {
+        ASSERT_EQ(dos_create("C:\HIDDEN.SYS", DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM, h), 0);
+        dos_close(h);
+        ASSERT_EQ(dos_create("C:\HIDDEN.SYS", a.attribute, h), 0);
+        dos_close(h);
+        ASSERT_EQ(dos_get_attributes("C:\HIDDEN.SYS", attribute), 0);
+        EXPECT_EQ(attribute, a.seen) << int(a.attribute);
+    }
+    chmod((dir / "HIDDEN.SYS").c_str(), 0644);
 
     // Names resolve case-insensitively against what DOS shows.
     write_file(dir / "lower.txt", "abc");
