@@ -163,8 +163,6 @@ bool links_to_ancestor(const std::string& host_dir, const std::string& name) {
 
 }  // namespace
 
-
-
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out) {
     out.clear();
@@ -174,7 +172,7 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
     read_names(dir.dir, raw);
     std::vector<std::string> names;
     names.reserve(raw.size());
-    for (const RawEntry& r : raw) names.push_back(r.name);
+    for (RawEntry& r : raw) names.push_back(std::move(r.name));
     // Aliases come from the names alone, so a listing with and without details agree.
     std::vector<std::string> short_names = assign_short_names(names);
     int fd = dirfd(dir.dir);
@@ -187,23 +185,23 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
         bool examine = with_details && (!pattern11 || fcb_match(*pattern11, e.fcb));
         if (!examine && (t == DT_DIR || t == DT_REG)) {
             e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
-            e.host_name = std::move(raw[i].name);
+            e.host_name = std::move(names[i]);
             out.push_back(std::move(e));
             continue;
         }
         struct stat st {};
-        if (fstatat(fd, raw[i].name.c_str(), &st, 0) != 0) continue;  // dangling link or vanished entry
+        if (fstatat(fd, names[i].c_str(), &st, 0) != 0) continue;  // dangling link or vanished entry
         bool is_dir = S_ISDIR(st.st_mode);
         if (!is_dir && !S_ISREG(st.st_mode)) continue;
-        if (is_dir && t != DT_DIR && links_to_ancestor(host_dir, raw[i].name)) continue;
+        if (is_dir && t != DT_DIR && links_to_ancestor(host_dir, names[i])) continue;
         if (examine) {
-            e.attribute = attribute_of(fd, host_dir, raw[i].name, st);
+            e.attribute = attribute_of(fd, host_dir, names[i], st);
             e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
             dos_date_time_from_host(st.st_mtime, e.date, e.time);
         } else {
             e.attribute = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
         }
-        e.host_name = std::move(raw[i].name);
+        e.host_name = std::move(names[i]);
         out.push_back(std::move(e));
     }
     return 0;
