@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/clock.h"
@@ -63,8 +64,13 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
         return rc;
     }
     std::string key;
+    // Image: the clusters of the directories on the way down. A directory that is one of its own
+    // parents is damage (FAT has no links); followed, it would make an endless tree of copies.
+    std::vector<uint32_t> above;
+    bool dotted = false;  // after "." or "..", revisiting a directory is legitimate
     for (size_t i = 0; i < count; ++i) {
         const std::string& name = path.components[i];
+        if (name == "." || name == "..") dotted = true;
         if (has_wildcards(name)) return DOS_PATH_NOT_FOUND;
         if (drive->kind == DriveKind::folder) {
             key += (i ? "\\" : "") + name;
@@ -88,10 +94,12 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
             drive->host_dirs[key] = out.host_dir;
         } else {
             // A subdirectory entry pointing at cluster 0 would read the root again: damage.
-            if (e.first_cluster == 0) {
+            bool loops = !dotted && std::find(above.begin(), above.end(), e.first_cluster) != above.end();
+            if (e.first_cluster == 0 || loops) {
                 critical_error_raise(CRIT_SECTOR_NOT_FOUND);
                 return DOS_FAIL_ON_CRITICAL;
             }
+            above.push_back(e.first_cluster);
             out.cluster = e.first_cluster;
         }
         out.components.push_back(e.name);

@@ -106,9 +106,9 @@ const DamageCase kCases[] = {
      }, kGeneral},
     {"directory_points_at_its_parent", "f1440.img",
      [](std::string& b, const Layout& l) {
-         // \L1\L2 is \L1 again: an endless tree, cut off by the DOS path length.
+         // \L1\L2 is \L1 again: an endless tree, reported as damage on the way into it.
          put16(b, l.l1.at("L2").entry_offset + 26, static_cast<uint16_t>(l.root.at("L1").first_cluster));
-     }, 0},
+     }, kSector},
     {"partition_beyond_image", "mbr.img", [](std::string& b, const Layout&) { put32(b, 446 + 8, 0x00FFFFFF); }, kSector},
     {"partition_not_fat", "mbr.img", [](std::string& b, const Layout&) { b[446 + 4] = 0x83; }, kMedia},
     {"fat32_fat_beyond_image", "fat32.img",
