@@ -53,6 +53,10 @@ std::string cursor_sequence()
 void put_char_at_cursor(uint8_t ch, uint8_t attr)
 {
     if (dos_type()) {
+        // The terminal wraps and scrolls by itself past the last cell; cursor_offset follows it
+        // there instead of stopping at the end of the screen.
+        if (cursor_cell() >= cell_count())
+            scr_make_room(0);
         dos_out(std::string(1, char(ch)));
     } else {
         ensure_video();

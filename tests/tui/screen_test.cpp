@@ -189,6 +189,23 @@ TEST_F(ScreenTest, DosTypeWritesThroughAnsiAndPaintsNothing)
     EXPECT_EQ(screen.cursor_offset, 2 * (3 * 80 + 6));
 }
 
+TEST_F(ScreenTest, DosTypeCursorFollowsTheTerminalThroughAnOverlongWrite)
+{
+    // 200 characters from the start of the last row: the terminal scrolls as it goes, and the
+    // cursor offset must end where the terminal's cursor is, so that the next write lands there.
+    int16_t type = display_dos;
+    set_display(&type);
+    scr_clear(1);
+    con_goto(0, 24, 1);
+    scr_puts(std::string(200, 'x'), 1);
+    con_where();
+    EXPECT_EQ(console.cursor_row, 24);
+    EXPECT_EQ(console.cursor_column, 40);
+    scr_putc('E', 1);
+    EXPECT_EQ(screen_line(24), std::string(40, 'x') + "E");
+    EXPECT_EQ(screen.cursor_offset, 2 * (24 * 80 + 41));
+}
+
 TEST_F(ScreenTest, DosTypeShowsHighlightWritersInTheHighlightColour)
 {
     // Messages and highlighted fields in the DOS type: the highlight by its rendition, then
