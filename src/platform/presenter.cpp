@@ -135,6 +135,4 @@ void present()
         terminal_write(frame);
 }
 
-void present_invalidate() { terminal.presenter.shown.clear(); }
-
 }  // namespace dkv

@@ -41,7 +41,4 @@ std::string attribute_sgr(uint8_t attr, bool colours);
 // Draws the video memory on the terminal when one is open (nothing otherwise).
 void present();
 
-// Forget what is on the terminal, so the next present() draws every cell.
-void present_invalidate();
-
 }  // namespace dkv
