@@ -35,14 +35,22 @@ void write_all(int fd, const char* data, size_t size)
     }
 }
 
-bool colours_wanted()
+}  // namespace
+
+bool terminal_shows_colours(const char* term, const char* no_color)
 {
-    const char* no_color = std::getenv("NO_COLOR");
     if (no_color && *no_color)
         return false;
-    const char* term = std::getenv("TERM");
-    return term && *term && std::strcmp(term, "dumb") != 0;
+    if (!term || !*term || std::strcmp(term, "dumb") == 0)
+        return false;
+    // The DEC terminals (vt100, vt220 ...) ignore colour renditions: shown in colours, a status
+    // line or selector bar would vanish; as a monochrome screen they are reverse video.
+    return std::strncmp(term, "vt", 2) != 0;
 }
+
+namespace {
+
+bool colours_wanted() { return terminal_shows_colours(std::getenv("TERM"), std::getenv("NO_COLOR")); }
 
 bool utf8_locale()
 {

@@ -53,6 +53,10 @@ void terminal_write(const std::string& bytes);
 // or stops them. The reports arrive in key_input.decoder.mouse_reports.
 void terminal_mouse(bool on);
 
+// Whether a terminal of this TERM shows the PC colours: not without TERM, for "dumb" or the DEC
+// "vt..." terminals, nor with NO_COLOR set (then the screen is shown as a monochrome one).
+bool terminal_shows_colours(const char* term, const char* no_color);
+
 // Re-reads the terminal's size.
 void terminal_query_size();
 

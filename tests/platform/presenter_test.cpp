@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/presenter.h"
+#include "platform/terminal.h"
 #include "platform/terminal_screen.h"
 
 namespace dkv {
@@ -126,6 +127,20 @@ TEST_F(PresenterTest, NewGeometryKeepsTheBells)
     ++video.bells;
     video_reset(25, 80);
     EXPECT_NE(present_frame(state, video, look).find('\a'), std::string::npos);
+}
+
+TEST(TerminalColours, OnlyTerminalsThatShowThemGetColours)
+{
+    struct Case { const char* term; const char* no_color; bool colours; };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, true}, {"linux", nullptr, true},   {"screen", nullptr, true},
+        {"tmux-256color", "", true},       {"xterm", "1", false},      {nullptr, nullptr, false},
+        {"", nullptr, false},              {"dumb", nullptr, false},   {"vt100", nullptr, false},
+        {"vt220", nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminal_shows_colours(c.term, c.no_color), c.colours)
+            << (c.term ? c.term : "(unset)") << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
 }
 
 class AnsiDriverTest : public ::testing::Test {
