@@ -222,6 +222,16 @@ Step ss3(const std::string& b)
 {
     if (b.size() < 3)
         return {};
+    if (b[2] >= '1' && b[2] <= '9') {  // ESC O modifier final (Konsole, older xterm)
+        if (b.size() < 4)
+            return {};
+        for (const FinalKey& f : final_keys)
+            if (f.final == b[3])
+                return {4, with_modifier(f.base, b[2] - '0')};
+        return {4, 0};
+    }
+    if (uint8_t(b[2]) < 0x20)
+        return {2, 0};  // cut off by a control key: the key still counts
     for (const FinalKey& f : final_keys)
         if (f.final == b[2])
             return {3, with_modifier(f.base, 1)};

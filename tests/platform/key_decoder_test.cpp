@@ -52,6 +52,8 @@ TEST(KeyDecoder, RealTerminalSequences)
         // rxvt
         {"rxvt", "\033[7~", {0x4700}}, {"rxvt", "\033[8~", {0x4F00}}, {"rxvt", "\033Od", {0x7300}},
         {"rxvt", "\033Oc", {0x7400}},
+        // Konsole and older xterm: SS3 with a modifier
+        {"konsole", "\033O2P", {0x5400}}, {"konsole", "\033O5R", {0x6000}}, {"konsole", "\033O3S", {0x6B00}},
         // Linux console
         {"linux", "\033[[A", {0x3B00}}, {"linux", "\033[[E", {0x3F00}}, {"linux", "\033[25~", {0x5400}},
         {"linux", "\033[34~", {0x5B00}}, {"linux", "\033[1~", {0x4700}}, {"xterm", "\033[24~", {0x8600}},
@@ -64,7 +66,8 @@ TEST(KeyDecoder, RealTerminalSequences)
         // unknown, broken and non-key sequences are dropped, never typed
         {"any", "\033[99~", {}}, {"any", "\033[I", {}}, {"any", "\033[<0;10;5M", {}},
         {"any", "\033[M !!x", {'x'}}, {"any", "\033Oz", {}}, {"any", "\u4e2d", {}},
-        {"any", "\033[1;", {}}, {"any", "\033[", {}}, {"any", "\033O", {}},
+        {"any", "\033[1;", {}}, {"any", "\033[", {}}, {"any", "\033O", {}}, {"any", "\033O5", {}},
+        {"any", "\033O5x", {}}, {"any", "\033O\r", {13}},
         // a lone Esc after the pause
         {"any", "\033", {27}},
     };
