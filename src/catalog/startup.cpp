@@ -10,6 +10,7 @@
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/clock.h"
+#include "platform/drive.h"
 #include "platform/presenter.h"
 #include "platform/signals.h"
 #include "tui/console.h"
@@ -124,6 +125,10 @@ int startup_sequence(const std::vector<std::string>& args) {
         scr_puts(kGarbageHint, 1);
     }
     banner_pause();
+    // A mistyped drive mapping would otherwise only show later as an invalid drive.
+    if (const std::string bad = drives_config_problem(); !bad.empty()) {
+        show_message("DKVDRIVES entry \"" + bad + "\" not understood (entries are L=PATH separated by ;)", 0);
+    }
 
     if (!check_date()) {
         end_program(1);

@@ -13,6 +13,10 @@ namespace dkv {
 // when an entry could not be understood (it is then skipped; the others still apply).
 int drives_configure(const std::string& dkvdrives, const std::string& start_folder);
 
+// The first DKVDRIVES entry that could not be understood, "" when there was none (sets the
+// table up if it is not yet), so that start-up can say why a drive is missing.
+std::string drives_config_problem();
+
 // Maps one letter (A = 0) to a host path: a folder, an image file or device, or a glob of images.
 // An empty path unmaps it. Returns 1 for a letter out of range.
 int drive_mount(uint8_t drive, const std::string& host_path);

@@ -87,6 +87,7 @@ int drives_configure(const std::string& dkvdrives, const std::string& start_fold
         char letter = entry[0];
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
         if (entry.size() < 3 || entry[1] != '=' || letter < 'A' || letter > 'Z') {
+            if (rc == 0) drive_table.bad_entry = entry;
             rc = 1;
             continue;
         }
@@ -117,6 +118,11 @@ void ensure_drives() {
     if (drive_table.configured) return;
     const char* value = std::getenv("DKVDRIVES");
     drives_configure(value ? value : "", current_folder());
+}
+
+std::string drives_config_problem() {
+    ensure_drives();
+    return drive_table.bad_entry;
 }
 
 Drive* find_drive(uint8_t drive) {

@@ -89,6 +89,7 @@ struct DriveTable {
     std::vector<std::unique_ptr<OpenFile>> files;  // handle - kFirstHandle; null when free
     std::array<Drive, 26> drives;
     uint8_t current_drive = 2;
+    std::string bad_entry;  // the first DKVDRIVES entry not understood
     // Host file systems (device numbers) that answered that they keep no user extended attributes
     // (FAT, many USB media): no file there can carry user.DOSATTRIB, so no further reads are tried
     // on them until a disk reset (the medium may have changed).

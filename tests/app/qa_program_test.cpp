@@ -36,13 +36,15 @@ protected:
     void put(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(test::write_file(drive_c / name, bytes));
     }
-    test::HeadlessResult run(const std::vector<std::string>& args, const std::string& keys) {
+    test::HeadlessResult run(const std::vector<std::string>& args, const std::string& keys,
+                             const std::string& dkvdrives = "") {
         test::HeadlessRun r;
         r.program = "dskvault";
         r.args = args;
         r.keys = keys;
         r.workdir = drive_c.path();
         r.env = {{"DKVCLOCK", "2026-12-22 12:00:00"}, {"DKVICNF", ""}, {"DKVIDIR", ""}};
+        if (!dkvdrives.empty()) r.env.push_back({"DKVDRIVES", dkvdrives});
         return test::run_headless(r);
     }
 };
@@ -65,6 +67,19 @@ TEST_F(QaProgramTest, MergeThroughCtrlGKeepsTheCatalogueWhenTheLimitsDiffer) {
     const std::string stats = r.screens[2].joined();
     EXPECT_NE(stats.find("         3  disks          (300 max)"), std::string::npos) << stats;
     EXPECT_NE(stats.find("(3000 max)"), std::string::npos) << stats;
+}
+
+// A mistyped drive mapping is named at start-up; without it the user only meets "Invalid drive
+// mode letter" later, with no hint why.
+TEST_F(QaProgramTest, MistypedDriveMappingIsNamedAtStartUp) {
+    const test::HeadlessResult r = run({}, "<dump><Esc><Esc><Esc><C-q>", "A=/tmp;BX=/tmp;C");
+    ASSERT_EQ(r.status, 0) << r.stderr_text;
+    ASSERT_GE(r.screens.size(), 1u);
+    EXPECT_NE(r.screens[0].joined().find("DKVDRIVES entry \"BX=/tmp\" not understood"), std::string::npos)
+        << r.screens[0].joined();
+    const test::HeadlessResult good = run({}, "<dump><Esc><Esc><C-q>", "A=/tmp");
+    ASSERT_GE(good.screens.size(), 1u);
+    EXPECT_EQ(good.screens[0].joined().find("DKVDRIVES"), std::string::npos) << good.screens[0].joined();
 }
 
 }  // namespace
