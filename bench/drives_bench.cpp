@@ -1,8 +1,13 @@
 // Walking directory trees through find first / find next: a host tree of 100 000 files (timed
 // against find(1) on the same tree in the same run) and every directory of a full 1.44 MB image.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <chrono>
 #include <cstdio>
@@ -116,6 +121,56 @@ void BM_HostTreeWalk(benchmark::State& state) {
     state.counters["ratio_to_find"] = find > 0 ? ours / find : 0;
 }
 BENCHMARK(BM_HostTreeWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The least any walk that reads each file's DOS attributes must do, below all our layers: per
+// folder open and read it; per entry one fstatat and one user.DOSATTRIB read (getxattrat), both
+// relative to the open folder. Its ratio to find is the floor for BM_HostTreeWalk's.
+size_t bare_walk(int parent, const char* name) {
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return 0;
+    }
+    size_t files = 0;
+    std::vector<std::string> subdirs;
+    while (dirent* d = readdir(dir)) {
+        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0))) continue;
+        struct stat st {};
+        if (fstatat(fd, d->d_name, &st, 0) != 0) continue;
+        char value[256];
+        struct {
+            uint64_t value;
+            uint32_t size;
+            uint32_t flags;
+        } args{reinterpret_cast<uintptr_t>(value), sizeof value, 0};
+        syscall(464, fd, d->d_name, 0, "user.DOSATTRIB", &args, sizeof args);
+        if (S_ISDIR(st.st_mode)) subdirs.push_back(d->d_name);
+        else ++files;
+    }
+    for (const std::string& s : subdirs) files += bare_walk(fd, s.c_str());
+    closedir(dir);
+    return files;
+}
+
+void BM_HostTreeSystemCallFloor(benchmark::State& state) {
+    Trees& t = trees();
+    size_t files = 0;
+    double ours = 0, find = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        files = bare_walk(AT_FDCWD, t.host_tree.c_str());
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        find += seconds_of_find(t.host_tree);
+        state.ResumeTiming();
+    }
+    if (files != size_t(kTop) * kMiddle * kFiles) state.SkipWithError("walk missed files");
+    state.counters["find_s"] = find / static_cast<double>(state.iterations());
+    state.counters["ratio_to_find"] = find > 0 ? ours / find : 0;
+}
+BENCHMARK(BM_HostTreeSystemCallFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_FullFloppyWalk(benchmark::State& state) {
     Trees& t = trees();
