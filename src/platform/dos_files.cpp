@@ -46,6 +46,13 @@ int add_file(std::unique_ptr<OpenFile> file, uint16_t& handle) {
     return 0;
 }
 
+// DOS opens and creates a device name (PRN, NUL, ...) in any directory as the device itself.
+int open_device(const std::string& device, uint16_t& handle) {
+    std::unique_ptr<OpenFile> file;
+    if (int rc = open_dos_device(device, file)) return rc;
+    return add_file(std::move(file), handle);
+}
+
 int host_error(int error) {
     if (error == ENOENT) return DOS_FILE_NOT_FOUND;
     if (error == EMFILE || error == ENFILE) return DOS_TOO_MANY_OPEN_FILES;
@@ -65,11 +72,7 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
     handle = 0;
     if (mode < DOS_OPEN_READ || mode > DOS_OPEN_READ_WRITE) return DOS_INVALID_ACCESS;
     ensure_drives();
-    if (std::string device = dos_device_name(path); !device.empty()) {
-        std::unique_ptr<OpenFile> file;
-        if (int rc = open_dos_device(device, file)) return rc;
-        return add_file(std::move(file), handle);
-    }
+    if (std::string device = dos_device_name(path); !device.empty()) return open_device(device, handle);
     DirLocation dir;
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
@@ -95,11 +98,7 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
 int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     handle = 0;
     ensure_drives();
-    if (std::string device = dos_device_name(path); !device.empty()) {
-        std::unique_ptr<OpenFile> file;
-        if (int rc = open_dos_device(device, file)) return rc;
-        return add_file(std::move(file), handle);
-    }
+    if (std::string device = dos_device_name(path); !device.empty()) return open_device(device, handle);
     DirLocation dir;
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
