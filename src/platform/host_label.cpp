@@ -97,7 +97,10 @@ std::string udev_label(const std::string& device) {
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(device, ec);
     if (ec) return "";
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/disk/by-label", ec)) {
+    // Stepped with an error code: a name vanishing under us must not throw out of the platform layer.
+    std::filesystem::directory_iterator it("/dev/disk/by-label", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
         std::error_code ec2;
         if (std::filesystem::canonical(entry.path(), ec2) != real || ec2) continue;
         std::string name = entry.path().filename().string(), clean;
