@@ -2,6 +2,7 @@
 // the catalogue commands.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "catalogue_bytes.h"
@@ -80,6 +81,31 @@ TEST_F(QaProgramTest, MistypedDriveMappingIsNamedAtStartUp) {
     const test::HeadlessResult good = run({}, "<dump><Esc><Esc><C-q>", "A=/tmp");
     ASSERT_GE(good.screens.size(), 1u);
     EXPECT_EQ(good.screens[0].joined().find("DKVDRIVES"), std::string::npos) << good.screens[0].joined();
+}
+
+// The directory listing pauses with "--More--" before anything has scrolled out of sight: under
+// the menu on the first page, and at the pause message of every later page.
+TEST_F(QaProgramTest, DirectoryListingShowsEveryLineBeforeItsPause) {
+    test::TempDir floppy;
+    for (int i = 0; i < 60; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.TXT", i);
+        ASSERT_TRUE(test::write_file(floppy / name, "x"));
+    }
+    std::string keys = "<Esc><Esc><C-d>A:\\*.*<Enter><dump>";
+    // Three pages after the first, then the return to the menu.
+    for (int i = 0; i < 4; ++i) keys += " <dump>";
+    keys += "<C-q>";
+    const test::HeadlessResult r = run({}, keys, "A=" + floppy.path().string());
+    EXPECT_EQ(r.status, 0) << r.stderr_text;
+    std::string seen;
+    for (const test::HeadlessScreen& screen : r.screens) seen += screen.joined() + "\n";
+    EXPECT_NE(seen.find("A:\\*.*\n"), std::string::npos) << seen;
+    for (int i = 0; i < 60; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "  F%04d.TXT", i);
+        EXPECT_NE(seen.find(line), std::string::npos) << line << " never shown\n" << seen;
+    }
 }
 
 }  // namespace
