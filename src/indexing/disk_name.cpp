@@ -4,9 +4,11 @@
 
 #include "catalog/catalogue.h"
 #include "indexing/disk_error.h"
+#include "indexing/drive_check.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
 #include "indexing/volume_label.h"
+#include "platform/dos.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/prompts.h"
@@ -25,6 +27,9 @@ bool read_label(const std::string& search, std::optional<std::string>& label) {
     const auto found = FILEDIRX(search, search_label, scan_index);
     if (crit_code() != 0) {
         report_disk_error(1, catalogue.disks[catalogue.disk_count]);
+        // A changer's image whose label cannot be read is taken out, so that the next run goes
+        // on with the image after it.
+        dos_changer_advance(dos_drive_number(search[0]));
         return false;
     }
     label = found ? std::optional<std::string>(found->label) : std::nullopt;

@@ -226,6 +226,7 @@ Next index_disk(DiskaddRun& run) {
     dos_get_free_space(drive, space);
     if (crit_code() != 0) {
         report_disk_error(1, disk);
+        if (run.mode != scan_display) dos_changer_advance(drive);  // as for a drive check given up
         return Next::stop;
     }
     if (space.sectors_per_cluster == 0xFFFF) {
