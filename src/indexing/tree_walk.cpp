@@ -71,6 +71,8 @@ bool add_subdir_entry(const std::string& name) {
 void dkvifl(const std::string& path, int mode, bool dummy) {
     try {
         walk(path, mode, dummy);
+        // A break that only the directory searches saw (they stop at once) ends the command too.
+        if (abort_requested && mode != scan_display) catalogue.abort_indexing = true;
     } catch (const std::bad_alloc&) {
         show_message("Out of memory in routine dkvifl", 0);
         catalogue.abort_indexing = true;
