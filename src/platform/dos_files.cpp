@@ -112,7 +112,7 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
         if (e.attribute & (DOS_ATTR_DIRECTORY | DOS_ATTR_READ_ONLY)) return DOS_ACCESS_DENIED;
         host = host_path_of(dir, e);
     } else if (rc == DOS_FILE_NOT_FOUND) {
-        e.host_name = stored;
+        e.host_name = dos_name_to_host(stored);
         host = host_path_of(dir, e);
     } else {
         return rc;
@@ -254,7 +254,7 @@ int dos_rename(const std::string& from, const std::string& to) {
     if (rc != DOS_FILE_NOT_FOUND) return rc;
     forget_listings();
     DirEntry target;
-    target.host_name = stored;
+    target.host_name = dos_name_to_host(stored);
     if (::renameat2(AT_FDCWD, host_path_of(from_dir, e).c_str(), AT_FDCWD, host_path_of(to_dir, target).c_str(),
                     RENAME_NOREPLACE) != 0)
         return host_error(errno);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/dos.h"
+#include "platform/terminal_charset.h"
 
 namespace dkv {
 
@@ -22,10 +23,50 @@ bool dos_name_char(unsigned char c) {
     return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
-// Host names are UTF-8; only plain ASCII survives into an alias, the rest becomes '_' as VFAT does.
+// DOS's upper-case table for CP437: ASCII letters and the accented letters CP437 has a capital
+// for. Letters without one (á, ÿ, ...) stay as they are, as DOS's country table leaves them.
+struct UpperTable {
+    unsigned char to[256];
+    constexpr UpperTable() : to() {
+        for (int c = 0; c < 256; ++c) to[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        constexpr unsigned char pairs[][2] = {
+            {0x82, 0x90}, {0x81, 0x9A}, {0x84, 0x8E}, {0x94, 0x99},  // é ü ä ö
+            {0x86, 0x8F}, {0x91, 0x92}, {0x87, 0x80}, {0xA4, 0xA5},  // å æ ç ñ
+        };
+        for (const auto& p : pairs) to[p[0]] = p[1];
+    }
+};
+constexpr UpperTable kUpper;
+
+char upper_char(unsigned char c) { return static_cast<char>(kUpper.to[c]); }
+
+// The name is CP437 here (converted from the host's UTF-8); what DOS would not take becomes '_'.
 char alias_char(unsigned char c) {
-    if (c >= 128 || !dos_name_char(c)) return '_';
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : static_cast<char>(c);
+    if (!dos_name_char(c)) return '_';
+    return upper_char(c);
+}
+
+// Length of the valid UTF-8 sequence at `i` and its code point; 0 when the byte starts none
+// (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short).
+size_t utf8_sequence(const std::string& s, size_t i, char32_t& cp) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? (b < 0xF0 ? 3 : 0) : b >= 0xC2 ? 2 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    cp = b & (0x3F >> (len - 1));
+    for (size_t k = 1; k < len; ++k) {
+        unsigned char c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
+    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
+    return len;
+}
+
+bool all_ascii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
 }
 
 std::string alias_basis(const std::string& host, std::string& ext) {
@@ -54,8 +95,47 @@ std::string alias_basis(const std::string& host, std::string& ext) {
 
 std::string dos_upper(const std::string& text) {
     std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : out) c = upper_char(static_cast<unsigned char>(c));
+    return out;
+}
+
+bool host_name_to_dos(const std::string& host, std::string& out) {
+    if (all_ascii(host)) {
+        out = host;
+        return true;
+    }
+    out.clear();
+    bool exact = true;
+    for (size_t i = 0; i < host.size();) {
+        unsigned char b = static_cast<unsigned char>(host[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        size_t len = utf8_sequence(host, i, cp);
+        // Only the glyphs above 127 count: bytes below 32 are control codes in a DOS name.
+        int byte = len ? unicode_to_cp437(cp) : -1;
+        if (byte < 0x80) {
+            out += '_';
+            exact = false;
+            i += len ? len : 1;
+            continue;
+        }
+        out += static_cast<char>(byte);
+        i += len;
+    }
+    return exact;
+}
+
+std::string dos_name_to_host(const std::string& name) {
+    if (all_ascii(name)) return name;
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else out += cp437_to_utf8(c);
+    }
     return out;
 }
 
@@ -67,9 +147,9 @@ bool is_valid_83_name(const std::string& name) {
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string::npos && ext.empty()) return false;
     for (unsigned char c : base)
-        if (!dos_name_char(c) || c >= 128) return false;
+        if (!dos_name_char(c)) return false;
     for (unsigned char c : ext)
-        if (!dos_name_char(c) || c >= 128) return false;
+        if (!dos_name_char(c)) return false;
     return true;
 }
 
@@ -104,9 +184,7 @@ bool fcb_match(const std::string& pattern11, const std::string& name11) {
     for (size_t i = 0; i < 11; ++i) {
         char p = pattern11[i];
         if (p == '?') continue;
-        char n = name11[i];
-        if (n >= 'a' && n <= 'z') n = static_cast<char>(n - 32);
-        if (p != n) return false;
+        if (p != upper_char(static_cast<unsigned char>(name11[i]))) return false;
     }
     return true;
 }
@@ -124,11 +202,18 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
     std::unordered_set<std::string> taken;
     taken.reserve(host_names.size() * 2);
     std::vector<bool> need_alias(host_names.size(), false);
+    // Host names in CP437: a name with a character CP437 lacks can only have an alias.
+    // Plain ASCII names (nearly all) are used as they are, without a copy.
+    std::vector<std::string> converted(host_names.size());
+    std::vector<char> kind(host_names.size(), 0);  // 0 ASCII, 1 converted exactly, 2 with '_'
+    for (size_t i = 0; i < host_names.size(); ++i)
+        if (!all_ascii(host_names[i])) kind[i] = host_name_to_dos(host_names[i], converted[i]) ? 1 : 2;
+    auto dos_name = [&](size_t i) -> const std::string& { return kind[i] ? converted[i] : host_names[i]; };
     // Names that are valid 8.3 names keep them (first come first served), so that adding a long
     // name never renames an existing short one.
     for (size_t i = 0; i < host_names.size(); ++i) {
-        if (is_valid_83_name(host_names[i])) {
-            std::string upper = dos_upper(host_names[i]);
+        if (kind[i] != 2 && is_valid_83_name(dos_name(i))) {
+            std::string upper = dos_upper(dos_name(i));
             if (taken.insert(upper).second) {
                 out[i] = upper;
                 continue;
@@ -142,7 +227,7 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
     for (size_t i = 0; i < host_names.size(); ++i) {
         if (!need_alias[i]) continue;
         std::string ext;
-        std::string basis = alias_basis(host_names[i], ext);
+        std::string basis = alias_basis(dos_name(i), ext);
         unsigned& n = next_number.try_emplace(basis + "." + ext, 1).first->second;
         for (;; ++n) {
             std::string tail = "~" + std::to_string(n);

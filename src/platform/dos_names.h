@@ -7,12 +7,21 @@
 
 namespace dkv {
 
-// True for a name DOS could hold as it is (after upper-casing): 1-8 characters, optionally a dot
-// and 1-3 more, only characters DOS allows in file names. "." and ".." are not names.
+// True for a CP437 name DOS could hold as it is (after upper-casing): 1-8 characters, optionally
+// a dot and 1-3 more, only characters DOS allows in file names (CP437 bytes above 127 included).
+// "." and ".." are not names.
 bool is_valid_83_name(const std::string& name);
 
-// Upper-cases ASCII letters only (CP437 bytes above 127 stay as they are).
+// Upper-cases the DOS way: ASCII letters, and the accented CP437 letters that have an upper-case
+// form in CP437 (é -> É, ü -> Ü, ñ -> Ñ, ...); the others stay as they are.
 std::string dos_upper(const std::string& text);
+
+// A host (UTF-8) name in CP437. Each character without a CP437 form, and each byte that is not
+// part of a valid UTF-8 sequence, becomes '_'. Returns true when every character had its form.
+bool host_name_to_dos(const std::string& host, std::string& out);
+
+// The host (UTF-8) form of a CP437 name: bytes above 127 become their UTF-8 characters.
+std::string dos_name_to_host(const std::string& name);
 
 // The 11-character blank-padded FCB form of a name or a pattern: "README.TXT" -> "README  TXT";
 // '*' fills the rest of its part with '?'. "." and ".." keep their dots.

@@ -13,7 +13,8 @@ TEST(DosNames, ValidShortNames) {
     struct Case { const char* name; bool valid; } cases[] = {
         {"README.TXT", true}, {"readme.txt", true}, {"A", true}, {"12345678.123", true}, {"$X~1.{}", true},
         {"123456789", false}, {"A.1234", false}, {"A.", false}, {".profile", false}, {"a b", false},
-        {"a.b.c", false}, {"", false}, {".", false}, {"..", false}, {"caf\xc3\xa9", false}, {"x+y", false},
+        {"a.b.c", false}, {"", false}, {".", false}, {"..", false}, {"x+y", false},
+        {"caf\x82.txt", true}, {"\x9a\x81\xa4", true},  // CP437 letters above 127 are DOS name characters
     };
     for (const Case& c : cases) EXPECT_EQ(is_valid_83_name(c.name), c.valid) << c.name;
 }
@@ -50,6 +51,43 @@ TEST(DosNames, AliasesAreStableAndUnique) {
     EXPECT_EQ(unique.size(), many.size());
     for (const std::string& a : aliases) EXPECT_TRUE(is_valid_83_name(a)) << a;
     EXPECT_EQ(aliases[100], "AVER~101");
+}
+
+// Host names are UTF-8; DOS sees them in CP437, upper-cased with CP437's own capitals.
+TEST(DosNames, AccentedHostNames) {
+    struct Case { const char* host; const char* dos; } cases[] = {
+        {"caf\xc3\xa9.txt", "CAF\x90.TXT"},                        // café -> CAFÉ
+        {"\xc3\x9c" "bersicht.doc", "\x9a" "BERSI~1.DOC"},            // Übersicht: Ü kept in the alias
+        {"m\xc3\xbcller", "M\x9aLLER"},                            // ü -> Ü
+        {"ni\xc3\xb1o.\xc3\xa4\xc3\xb6\xc3\xa5", "NI\xa5O.\x8e\x99\x8f"},  // ñ ä ö å
+        {"\xc3\xa6\xc3\xa7", "\x92\x80"},                          // æ ç
+        {"pl\xc3\xa1n", "PL\xa0N"},                                // á has no capital in CP437
+        {"\xe2\x95\x94" "box", "\xc9" "BOX"},                          // box-drawing corner
+        {"euro\xe2\x82\xac", "EURO_~1"},                          // € has no CP437 form
+        {"cafe\xcc\x81", "CAFE_~1"},                               // decomposed é: the accent has none
+        {"\xe2\x98\xba", "_~1"},                                    // ☺ is a control code in a name
+        {"bad\xff\xfe", "BAD__~1"},                                 // invalid UTF-8: one '_' per byte
+        {"cut\xc3", "CUT_~1"},                                       // sequence cut short
+        {"over\xc0\xaf", "OVER__~1"},                               // overlong '/'
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(assign_short_names({c.host}), std::vector<std::string>{c.dos}) << c.host;
+    // Names that differ only in case are one DOS name: the first keeps it, the next gets an alias.
+    EXPECT_EQ(assign_short_names({"CAF\xc3\x89", "caf\xc3\xa9"}),
+              (std::vector<std::string>{"CAF\x90", "CAF\x90~1"}));
+}
+
+TEST(DosNames, CaseAndHostFormsOfCp437) {
+    EXPECT_EQ(dos_upper("caf\x82 \x81\x84\x94\x86\x91\x87\xa4 \xa0\x98"),
+              "CAF\x90 \x9a\x8e\x99\x8f\x92\x80\xa5 \xa0\x98");
+    EXPECT_TRUE(fcb_match(fcb_form("CAF\x90.*"), fcb_form("caf\x82.txt")));
+    EXPECT_TRUE(fcb_match(fcb_form("*.*"), fcb_form("\x9a" "BERSI~1.DOC")));
+    EXPECT_FALSE(fcb_match(fcb_form("CAFE.*"), fcb_form("CAF\x90.TXT")));
+    EXPECT_EQ(dos_name_to_host("CAF\x90.TXT"), "CAF\xc3\x89.TXT");
+    EXPECT_EQ(dos_name_to_host("README.TXT"), "README.TXT");
+    std::string back;
+    EXPECT_TRUE(host_name_to_dos(dos_name_to_host("\x80\x9a\xc9\xe1\xff"), back));
+    EXPECT_EQ(back, "\x80\x9a\xc9\xe1\xff");
 }
 
 TEST(DosNames, Paths) {

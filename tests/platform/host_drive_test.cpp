@@ -265,6 +265,56 @@ TEST_F(HostDrive, RenameAndDelete) {
     EXPECT_EQ(dos_delete("C:\\OTHER.BAK"), DOS_FILE_NOT_FOUND);
 }
 
+// What `ls` shows of a folder, one raw name a line.
+std::string ls(const fs::path& folder) {
+    std::string out;
+    if (FILE* p = popen(("LC_ALL=C ls -1 '" + folder.string() + "'").c_str(), "r")) {
+        char buf[256];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Accented host names are shown, found and made in CP437, and stay UTF-8 on the host.
+TEST_F(HostDrive, AccentedNames) {
+    write_file(dir / "caf\xc3\xa9.txt", "coffee");
+    write_file(dir / "\xc3\x9c" "bersicht.doc", "overview");
+    fs::create_directory(dir / "m\xc3\xbcsli");
+    write_file(dir / "m\xc3\xbcsli" / "k\xc3\xb6rner", "oats");
+    EXPECT_EQ(list("C:\\*.*", 0x10), (std::vector<Listed>{
+        {"CAF\x90.TXT", 0x20, 6}, {"M\x9aSLI", 0x10, 0}, {"\x9a" "BERSI~1.DOC", 0x20, 8}}));
+    EXPECT_EQ(list("C:\\caf\x82.*", 0), (std::vector<Listed>{{"CAF\x90.TXT", 0x20, 6}}));
+    EXPECT_EQ(list("C:\\M\x81SLI\\*.*", 0), (std::vector<Listed>{{"K\x99RNER", 0x20, 4}}));
+    // Opened by any case of the name, including the accented letters' own.
+    struct Open { const char* path; const char* content; } opens[] = {
+        {"C:\\CAF\x90.TXT", "coffee"}, {"C:\\caf\x82.txt", "coffee"},
+        {"C:\\\x81" "bersi~1.doc", "overview"}, {"C:\\m\x81sli\\K\x94RNER", "oats"},
+    };
+    for (const Open& o : opens) {
+        uint16_t h = 0;
+        ASSERT_EQ(dos_open(o.path, DOS_OPEN_READ, h), 0) << o.path;
+        char buf[16] = {};
+        uint32_t done = 0;
+        ASSERT_EQ(dos_read(h, buf, sizeof buf, done), 0);
+        EXPECT_EQ(std::string(buf, done), o.content) << o.path;
+        dos_close(h);
+    }
+    uint16_t h = 0;
+    EXPECT_EQ(dos_open("C:\\CAFE.TXT", DOS_OPEN_READ, h), DOS_FILE_NOT_FOUND);
+    // Made by the program: the CP437 name reaches the host in UTF-8, and is read back the same.
+    ASSERT_EQ(dos_create("C:\\ni\xa4o.\x84", 0, h), 0);
+    dos_close(h);
+    ASSERT_EQ(dos_rename("C:\\caf\x82.txt", "C:\\\xc9t\x82.txt"), 0);
+    EXPECT_EQ(ls(dir.path()), "NI\xc3\x91O.\xc3\x84\nm\xc3\xbcsli\n\xc3\x9c" "bersicht.doc\n\xe2\x95\x94T\xc3\x89.TXT\n");
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{
+        {"NI\xa5O.\x8e", 0x20, 0}, {"\x9a" "BERSI~1.DOC", 0x20, 8}, {"\xc9T\x90.TXT", 0x20, 6}}));
+    // Made again under another case of its name, it is the same file.
+    ASSERT_EQ(dos_create("C:\\NI\xa5O.\x8e", 0, h), 0);
+    dos_close(h);
+    EXPECT_EQ(list("C:\\NI*.*", 0).size(), 1u);
+}
+
 TEST_F(HostDrive, DrivesDirectoriesAndSpace) {
     EXPECT_EQ(dos_get_current_drive(), 2);
     std::string cwd = "x";
