@@ -67,6 +67,13 @@ std::string dos_label(std::string label) {
     return label + std::string(11 - label.size(), ' ');
 }
 
+// Host labels are UTF-8: shown in CP437 like host names.
+std::string host_label_to_dos(const std::string& label) {
+    std::string out;
+    host_name_to_dos(label, out);
+    return dos_label(out);
+}
+
 // ext2/3/4 keep a 16-byte label in the superblock (1024 bytes in; magic EF53h at +56, name at +120).
 std::string ext_label(const std::string& device) {
     int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
@@ -76,7 +83,7 @@ std::string ext_label(const std::string& device) {
     ::close(fd);
     if (n != static_cast<ssize_t>(sizeof super) || super[56] != 0x53 || super[57] != 0xEF) return "";
     std::string name(reinterpret_cast<const char*>(super + 120), 16);
-    return dos_label(name.substr(0, name.find('\0')));
+    return host_label_to_dos(name.substr(0, name.find('\0')));
 }
 
 // A FAT device's root volume entry, read through our own reader (for reading only).
@@ -112,7 +119,7 @@ std::string udev_label(const std::string& device) {
                 clean += name[i];
             }
         }
-        return dos_label(clean);
+        return host_label_to_dos(clean);
     }
     return "";
 }

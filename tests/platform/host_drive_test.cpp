@@ -394,7 +394,7 @@ TEST(HostLabel, FolderOnAMountedDeviceHasItsLabel) {
     test::TempDir dir;
     std::string image = (dir / "ext.img").string(), point = (dir / "mnt").string();
     std::filesystem::create_directory(point);
-    std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L 'My Ext' '" + image + "' 2>/dev/null && mount -o loop '" +
+    std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L 'My K\xc3\xa4se' '" + image + "' 2>/dev/null && mount -o loop '" +
                        image + "' '" + point + "' 2>/dev/null";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount a loop device here";
     struct Unmount {
@@ -404,11 +404,11 @@ TEST(HostLabel, FolderOnAMountedDeviceHasItsLabel) {
     drives_configure("D=" + point + "/lost+found", dir.path().string());
     VolumeLabel label;
     ASSERT_EQ(dos_label_find(3, label), 0);
-    EXPECT_EQ(label.name, "MY EXT     ");
+    EXPECT_EQ(label.name, "MY K\x8eSE    ");  // the UTF-8 label in CP437, upper-cased
     EXPECT_EQ(label.date, 0);
     FindBuffer b;
     ASSERT_EQ(dos_find_first("D:\\*.*", DOS_ATTR_VOLUME, b), 0);
-    EXPECT_EQ(b.name, "MY EXT     ");
+    EXPECT_EQ(b.name, "MY K\x8eSE    ");
     drives_reset();
 }
 
