@@ -59,6 +59,7 @@ TEST(DosNames, AccentedHostNames) {
         {"caf\xc3\xa9.txt", "CAF\x90.TXT"},                        // café -> CAFÉ
         {"\xc3\x9c" "bersicht.doc", "\x9a" "BERSI~1.DOC"},            // Übersicht: Ü kept in the alias
         {"m\xc3\xbcller", "M\x9aLLER"},                            // ü -> Ü
+        {"\xc3\xbc" "bersich.doc", "\x9a" "BERSICH.DOC"},          // eight characters, nine bytes: still 8.3
         {"ni\xc3\xb1o.\xc3\xa4\xc3\xb6\xc3\xa5", "NI\xa5O.\x8e\x99\x8f"},  // ñ ä ö å
         {"\xc3\xa6\xc3\xa7", "\x92\x80"},                          // æ ç
         {"pl\xc3\xa1n", "PL\xa0N"},                                // á has no capital in CP437
