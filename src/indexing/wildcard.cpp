@@ -2,14 +2,11 @@
 
 #include <cstring>
 
+#include "platform/dos_names.h"
+
 namespace dkv {
 
 namespace {
-
-// DOS upper-cases only the ASCII letters in names.
-char dos_upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The rest of a "*XYZ" pattern must occur, without wildcards, somewhere in the text.
 int contains_upper(std::string_view text, std::string_view rest) {

@@ -93,6 +93,8 @@ std::string alias_basis(const std::string& host, std::string& ext) {
 
 }  // namespace
 
+char dos_upper(char c) { return upper_char(static_cast<unsigned char>(c)); }
+
 std::string dos_upper(const std::string& text) {
     std::string out = text;
     for (char& c : out) c = upper_char(static_cast<unsigned char>(c));

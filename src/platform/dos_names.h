@@ -15,6 +15,7 @@ bool is_valid_83_name(const std::string& name);
 // Upper-cases the DOS way: ASCII letters, and the accented CP437 letters that have an upper-case
 // form in CP437 (é -> É, ü -> Ü, ñ -> Ñ, ...); the others stay as they are.
 std::string dos_upper(const std::string& text);
+char dos_upper(char c);
 
 // A host (UTF-8) name in CP437. Each character without a CP437 form, and each byte that is not
 // part of a valid UTF-8 sequence, becomes '_'. Returns true when every character had its form.

@@ -23,6 +23,8 @@ TEST(WildcardMatch, Table) {
         {"?", "", 1},           {"??X", "X", 0},      {"A?C", "ABC", 1},
         // Pattern characters are not upper-cased: a lower-case pattern never matches.
         {"arc", "arc", 0},
+        // Text is upper-cased through CP437's own capitals, as names on the drives are.
+        {"CAF\x90", "caf\x82", 1}, {"*\x90T\x90", "\x82t\x82", 1}, {"\xA0", "\xA0", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wildcard_match(c.pattern, c.text), c.expected)
