@@ -143,7 +143,7 @@ void dos_highlight_on()
 void dos_highlight_off()
 {
     int16_t set = screen.current_colour_set;
-    set_colour(set >= colour_normal && set <= colour_selector ? set : colour_normal);
+    set_colour(set >= colour_normal && set <= colour_selector ? set : static_cast<int16_t>(colour_normal));
     screen.current_colour_set = set;
 }
 

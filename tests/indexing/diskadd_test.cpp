@@ -292,7 +292,9 @@ void expect_catalogue_consistent(const std::string& context) {
             ASSERT_LT(r.subdir, i) << context << " record " << i;
         } else {
             ASSERT_LT(r.subdir, catalogue.subdir_count) << context << " record " << i;
-            if (r.subdir != 0) ASSERT_EQ(catalogue.subdirs[r.subdir].disk, disk_of(r)) << context << " record " << i;
+            if (r.subdir != 0) {
+                ASSERT_EQ(catalogue.subdirs[r.subdir].disk, disk_of(r)) << context << " record " << i;
+            }
         }
     }
     for (uint16_t i = 1; i < catalogue.subdir_count; ++i) {

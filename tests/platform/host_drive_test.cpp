@@ -190,11 +190,11 @@ TEST_F(HostDrive, FilesByHandle) {
         {DOS_ATTR_READ_ONLY, DOS_ATTR_ARCHIVE | DOS_ATTR_READ_ONLY},
     };
     for (const Again& a : again) {
-        ASSERT_EQ(dos_create("C:\HIDDEN.SYS", DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM, h), 0);
+        ASSERT_EQ(dos_create("C:\\HIDDEN.SYS", DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM, h), 0);
         dos_close(h);
-        ASSERT_EQ(dos_create("C:\HIDDEN.SYS", a.attribute, h), 0);
+        ASSERT_EQ(dos_create("C:\\HIDDEN.SYS", a.attribute, h), 0);
         dos_close(h);
-        ASSERT_EQ(dos_get_attributes("C:\HIDDEN.SYS", attribute), 0);
+        ASSERT_EQ(dos_get_attributes("C:\\HIDDEN.SYS", attribute), 0);
         EXPECT_EQ(attribute, a.seen) << int(a.attribute);
     }
     chmod((dir / "HIDDEN.SYS").c_str(), 0644);
@@ -433,10 +433,10 @@ TEST(HostAttributes, DeviceWithoutExtendedAttributes) {
                                  std::filesystem::perm_options::remove);
     drives_configure("D=" + point, dir.path().string());
     FindBuffer b;
-    ASSERT_EQ(dos_find_first("D:\LOCKED.TXT", 0, b), 0);
+    ASSERT_EQ(dos_find_first("D:\\LOCKED.TXT", 0, b), 0);
     EXPECT_EQ(b.attribute, DOS_ATTR_ARCHIVE | DOS_ATTR_READ_ONLY);
     EXPECT_EQ(drive_table.devices_without_xattrs.size(), 1u);
-    ASSERT_EQ(dos_find_first("D:\PLAIN.TXT", 0, b), 0);
+    ASSERT_EQ(dos_find_first("D:\\PLAIN.TXT", 0, b), 0);
     EXPECT_EQ(b.attribute, DOS_ATTR_ARCHIVE);
     EXPECT_EQ(drive_table.devices_without_xattrs.size(), 1u);
     dos_disk_reset();

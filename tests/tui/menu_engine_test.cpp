@@ -339,7 +339,9 @@ TEST_F(MenuEngineTest, EveryMenuOpensOnTheSmallestAndLargestScreens) {
       int16_t type = display_vga;
       set_display(&type);
       run(menu, "<Home><End><Up><Down><Left><Right>");
-      if (size.rows > 25) EXPECT_NE(screen_text().find(menu[0].text), std::string::npos);
+      if (size.rows > 25) {
+        EXPECT_NE(screen_text().find(menu[0].text), std::string::npos);
+      }
     }
   }
 }

@@ -218,20 +218,20 @@ TEST_F(AskFileNameTest, PromptAndEdit) {
 
 TEST_F(AskFileNameTest, EscapeKeepsTheNameAsItWas) {
     // The name is the remembered default of the next prompt: a cancelled edit leaves it alone.
-    std::string name = "C:\DSKVAULT.DIR";
+    std::string name = "C:\\DSKVAULT.DIR";
     queue_keys("<C-Right>half<C-End><Esc>");
     ask_file_name(1, FileKind::database, name);
     EXPECT_TRUE(edit_state.edit_aborted);
-    EXPECT_EQ(name, "C:\DSKVAULT.DIR");
+    EXPECT_EQ(name, "C:\\DSKVAULT.DIR");
 
     // Likewise when the selection window is left with Esc after it changed the text.
     set_file_select_hook([](std::string& typed) {
-        typed = "C:\OTHER.DIR";
+        typed = "C:\\OTHER.DIR";
         edit_state.edit_aborted = true;
     });
     queue_keys("x<Tab>");
     ask_file_name(0, FileKind::database, name);
-    EXPECT_EQ(name, "C:\DSKVAULT.DIR");
+    EXPECT_EQ(name, "C:\\DSKVAULT.DIR");
 }
 
 TEST_F(AskFileNameTest, TabHandsTheTextToTheSelectionWindow) {
