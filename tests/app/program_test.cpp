@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue_bytes.h"
+#include "config_bytes.h"
 #include "config/config_format.h"
 #include "config/settings.h"
 #include "support/headless.h"
@@ -16,6 +17,8 @@
 
 namespace dkv {
 namespace {
+
+using test::config_with_max_files;
 
 using test::catalogue_bytes;
 using test::read_file;
@@ -62,23 +65,6 @@ ProgramRun run_dskvault(const std::filesystem::path& drive_c, const std::string&
     }
     out.stderr_text = result.stderr_text;
     return out;
-}
-
-// A configuration file whose only changes from the defaults are the size limits given.
-std::string config_with_max_files(uint16_t max_files, uint16_t max_subdirs = 600) {
-    Settings s;
-    s.max_files = max_files;
-    s.max_subdirs = max_subdirs;
-    ConfigExtras extras;
-    ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    return encode_config(s, extras);
 }
 
 class ProgramTest : public ::testing::Test {

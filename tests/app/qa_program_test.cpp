@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue_bytes.h"
+#include "config_bytes.h"
 #include "config/config_format.h"
 #include "config/settings.h"
 #include "support/headless.h"
@@ -15,21 +16,7 @@
 namespace dkv {
 namespace {
 
-// A configuration file that differs from the defaults only in the file limit.
-std::string config_with_max_files(uint16_t max_files) {
-    Settings s;
-    s.max_files = max_files;
-    ConfigExtras extras;
-    ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    return encode_config(s, extras);
-}
+using test::config_with_max_files;
 
 class QaProgramTest : public ::testing::Test {
 protected:

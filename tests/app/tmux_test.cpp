@@ -11,44 +11,28 @@
 #include <string>
 #include <thread>
 
+#include "support/shell.h"
 #include "support/test_paths.h"
 
 namespace dkv {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string shell_quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
-    }
-    return out + "'";
-}
+using test::command_output;
+using test::shell_quoted;
 
 // One tmux server of our own (its own socket), gone when the test ends.
 class TmuxSession {
 public:
-    TmuxSession() : socket_("dkvtest" + std::to_string(getpid())) {}
-    ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
+    TmuxSession() : socket_("dkvtest" + std::to_string(getpid()) + "-" + std::to_string(++sessions_)) {}
+    ~TmuxSession() { command_output(tmux() + " kill-server 2>/dev/null"); }
     std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
     bool start(const std::string& folder, const std::string& shell_command) {
-        run(tmux() + " new-session -d -s t -x 80 -y 25 -c " + shell_quoted(folder) + " " +
+        command_output(tmux() + " new-session -d -s t -x 80 -y 25 -c " + shell_quoted(folder) + " " +
             shell_quoted(shell_command));
-        return run(tmux() + " has-session -t t 2>&1").empty();
+        return command_output(tmux() + " has-session -t t 2>&1").empty();
     }
-    void keys(const std::string& keys) { run(tmux() + " send-keys -t t " + keys); }
-    std::string screen() { return run(tmux() + " capture-pane -p -t t"); }
+    void keys(const std::string& keys) { command_output(tmux() + " send-keys -t t " + keys); }
+    std::string screen() { return command_output(tmux() + " capture-pane -p -t t"); }
     // Waits until the screen shows text; false after 20 seconds.
     bool wait_for(const std::string& text) {
         for (int i = 0; i < 400; ++i) {
@@ -59,11 +43,22 @@ public:
     }
 
 private:
+    static inline int sessions_ = 0;  // a server still going down never takes the next session
     std::string socket_;
 };
 
+// A first run in an empty folder: past the missing configuration file and, with Esc, the load
+// prompt, to the main menu.
+void first_run_to_main_menu(TmuxSession& tmux) {
+    ASSERT_TRUE(tmux.wait_for("Configuration unchanged")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+}
+
 TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     // The shell records the terminal modes before and after the run, and marks its screen so we
@@ -75,11 +70,7 @@ TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
     ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
 
     // A first run finds no configuration file and says so.
-    ASSERT_TRUE(tmux.wait_for("Configuration unchanged")) << tmux.screen();
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(tmux));
     tmux.keys("o");
     ASSERT_TRUE(tmux.wait_for("Primary Configuration Menu")) << tmux.screen();
     tmux.keys("z");
@@ -104,7 +95,7 @@ TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
 }
 
 TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     test::TempDir floppy;  // drive A: more files than a screen holds
     for (int i = 1; i <= 80; ++i) {
@@ -118,11 +109,7 @@ TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
                          "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
-    ASSERT_TRUE(tmux.wait_for("Configuration unchanged")) << tmux.screen();
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(tmux));
 
     // "^D - list directory" of all of drive A: stops at the first "--More--".
     tmux.keys("C-d");

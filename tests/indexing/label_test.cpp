@@ -2,9 +2,6 @@
 // directory display of the list-directory command; the drive check.
 #include "indexing/volume_label.h"
 
-#include <array>
-#include <cstdio>
-#include <memory>
 
 #include "config/settings.h"
 #include "indexing/diskadd.h"
@@ -12,19 +9,13 @@
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
 #include "indexing/indexing_fixture.h"
+#include "support/shell.h"
 #include "tui/console_testing.h"
 
 namespace dkv::test {
 namespace {
 
-std::string run_tool(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    return out;
-}
+std::string run_tool(const std::string& command) { return command_output(command); }
 
 std::string mlabel_of(const std::filesystem::path& image) {
     return run_tool("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + image.string() + "' :: 2>&1");

@@ -16,6 +16,7 @@
 #include "platform/fat_volume.h"
 #include "platform/hostfs.h"
 #include "image_listing.h"
+#include "support/shell.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -267,13 +268,7 @@ TEST_F(HostDrive, RenameAndDelete) {
 
 // What `ls` shows of a folder, one raw name a line.
 std::string ls(const fs::path& folder) {
-    std::string out;
-    if (FILE* p = popen(("LC_ALL=C ls -1 '" + folder.string() + "'").c_str(), "r")) {
-        char buf[256];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return test::command_output("LC_ALL=C ls -1 '" + folder.string() + "'");
 }
 
 // Accented host names are shown, found and made in CP437, and stay UTF-8 on the host.

@@ -12,6 +12,7 @@
 #include "platform/drive.h"
 #include "platform/drive_table.h"
 #include "platform/fat_volume.h"
+#include "support/shell.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -26,14 +27,7 @@ std::string mtools_read(const fs::path& image, const std::string& spec_suffix, c
     for (char& c : path)
         if (c == '\\') c = '/';
     std::string command = "MTOOLS_SKIP_CHECK=1 mtype -i '" + image.string() + spec_suffix + "' '::" + path + "'";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return test::command_output(command);
 }
 
 struct ImageCase {
@@ -210,12 +204,7 @@ TEST(BlockDevice, ListsAsTheImageDoes) {
     if (source.empty() || !fs::exists(source)) GTEST_SKIP() << "fixture images not made";
     test::TempDir dir;
     fs::copy_file(source, dir / "disk.img");
-    std::string device;
-    if (FILE* p = popen(("losetup -f --show '" + (dir / "disk.img").string() + "' 2>/dev/null").c_str(), "r")) {
-        char buf[256] = {};
-        if (fgets(buf, sizeof buf, p)) device = buf;
-        pclose(p);
-    }
+    std::string device = test::command_output("losetup -f --show '" + (dir / "disk.img").string() + "' 2>/dev/null");
     while (!device.empty() && (device.back() == '\n' || device.back() == ' ')) device.pop_back();
     if (device.empty()) GTEST_SKIP() << "no loop device available";
     struct Detach {

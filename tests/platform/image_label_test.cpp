@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/drive.h"
 #include "platform/fat_volume.h"
+#include "support/shell.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -19,16 +20,7 @@ namespace fs = std::filesystem;
 using test::fixture_path;
 using test::TempDir;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return test::command_output(command); }
 
 class ImageLabel : public ::testing::TestWithParam<const char*> {
 protected:

@@ -15,6 +15,7 @@
 
 #include "platform/keys.h"
 #include "platform/terminal_session.h"
+#include "support/shell.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -52,18 +53,7 @@ public:
 
 ::testing::Environment* const key_probe = ::testing::AddGlobalTestEnvironment(new KeyProbe);
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return test::command_output(command); }
 
 class TmuxTerminal : public ::testing::Test {
 protected:
