@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/test-packages.txt that are missing (as root, or through sudo).
+# Installs the Debian packages of scripts/test-packages.txt that are missing (as root, or through
+# sudo). A package counts as installed only when dpkg says so: a command of the same name on the
+# PATH may be a stand-in or another program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
-while read -r package command; do
+while read -r package _; do
   [[ -z $package || $package == \#* ]] && continue
-  if [[ $command == - ]]; then
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-  else
-    command -v "$command" >/dev/null 2>&1 || missing+=("$package")
-  fi
-done < "$here/test-packages.txt"
+  [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]] ||
+    missing+=("$package")
+done < "$here/${1:-test-packages.txt}"
 if ((${#missing[@]})); then
   sudo=""
   [[ $(id -u) -ne 0 ]] && sudo=sudo
   echo "installing: ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
