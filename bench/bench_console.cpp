@@ -12,11 +12,11 @@
 namespace {
 
 // One listing line: written and ended, the screen scrolling below a 5-row menu box.
-void BM_ListingLineToScreen(benchmark::State& state)
-{
+void BM_ListingLineToScreen(benchmark::State& state) {
     dkv::reset_console_for_test();
     dkv::screen.scroll_top = 5;
-    const std::string line = "COMMAND  COM    47845 04-09-91  5:00a DISK001     \fDOS 5\t command interpreter";
+    const std::string line =
+        "COMMAND  COM    47845 04-09-91  5:00a DISK001     \fDOS 5\t command interpreter";
     for (auto _ : state) {
         dkv::scr_puts(line, 1);
         dkv::con_newline(1);
@@ -25,15 +25,13 @@ void BM_ListingLineToScreen(benchmark::State& state)
 }
 BENCHMARK(BM_ListingLineToScreen);
 
-void fill_screen(char first)
-{
+void fill_screen(char first) {
     for (size_t i = 0; i < dkv::video.cells.size(); ++i)
         dkv::video.cells[i] = uint16_t((i % 7 ? 0x07 : 0x70) << 8 | uint8_t(first + i % 50));
 }
 
 // A whole 80 x 25 screen of mixed attributes and box characters drawn from scratch.
-void BM_PresentFullScreen(benchmark::State& state)
-{
+void BM_PresentFullScreen(benchmark::State& state) {
     dkv::video_reset(25, 80);
     dkv::TerminalLook look;
     for (auto _ : state) {
@@ -45,8 +43,7 @@ void BM_PresentFullScreen(benchmark::State& state)
 BENCHMARK(BM_PresentFullScreen);
 
 // A frame after one line changed (the common case: a listing line, a moved selector bar).
-void BM_PresentOneChangedLine(benchmark::State& state)
-{
+void BM_PresentOneChangedLine(benchmark::State& state) {
     dkv::video_reset(25, 80);
     dkv::TerminalLook look;
     dkv::PresenterState presenter;

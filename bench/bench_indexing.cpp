@@ -23,7 +23,8 @@ namespace {
 // The scratch folder, removed with everything in it when the program ends.
 struct ScratchFolder {
     fs::path path;
-    ScratchFolder() : path(fs::temp_directory_path() / ("dkv_bench_indexing_" + std::to_string(::getpid()))) {
+    ScratchFolder()
+        : path(fs::temp_directory_path() / ("dkv_bench_indexing_" + std::to_string(::getpid()))) {
         fs::create_directories(path);
     }
     ~ScratchFolder() {
@@ -37,9 +38,7 @@ const fs::path& bench_root() {
     return scratch.path;
 }
 
-void write_small(const fs::path& file, int n) {
-    std::ofstream(file) << "file " << n << "\r\n";
-}
+void write_small(const fs::path& file, int n) { std::ofstream(file) << "file " << n << "\r\n"; }
 
 // 160 directories of 100 files each, in 16 groups of 10.
 const fs::path& host_tree() {
@@ -48,9 +47,11 @@ const fs::path& host_tree() {
         int n = 0;
         for (int g = 0; g < 16; ++g) {
             for (int d = 0; d < 10; ++d) {
-                const fs::path dir = t / ("GROUP" + std::to_string(g)) / ("DIR" + std::to_string(d));
+                const fs::path dir =
+                    t / ("GROUP" + std::to_string(g)) / ("DIR" + std::to_string(d));
                 fs::create_directories(dir);
-                for (int f = 0; f < 100; ++f) write_small(dir / ("F" + std::to_string(f) + ".TXT"), n++);
+                for (int f = 0; f < 100; ++f)
+                    write_small(dir / ("F" + std::to_string(f) + ".TXT"), n++);
             }
         }
         return t;
@@ -75,9 +76,10 @@ const fs::path& changer_images() {
             }
             const fs::path img = dir / (std::string(name) + ".img");
             const std::string cmd = "mkfs.fat -C -n " + std::string(name) + " '" + img.string() +
-                                    "' 360 >/dev/null && MTOOLS_SKIP_CHECK=1 mcopy -s -i '" + img.string() +
-                                    "' '" + src.string() + "'/* :: >/dev/null";
-            if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not make %s\n", img.c_str());
+                                    "' 360 >/dev/null && MTOOLS_SKIP_CHECK=1 mcopy -s -i '" +
+                                    img.string() + "' '" + src.string() + "'/* :: >/dev/null";
+            if (std::system(cmd.c_str()) != 0)
+                std::fprintf(stderr, "could not make %s\n", img.c_str());
         }
         return dir;
     }();

@@ -21,19 +21,23 @@ using namespace dkv;
 
 constexpr int members = 1000;
 
-void put16(std::string& s, unsigned v) { s.push_back(char(v & 0xFF)); s.push_back(char((v >> 8) & 0xFF)); }
-void put32(std::string& s, std::uint32_t v) { put16(s, v & 0xFFFF); put16(s, v >> 16); }
+void put16(std::string& s, unsigned v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char((v >> 8) & 0xFF));
+}
+void put32(std::string& s, std::uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
 
-std::string member_name(int i)
-{
+std::string member_name(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "dir/FILE%04d.TXT", i);
     return name;
 }
 
 // Central directory entries with 16 data bytes per member ahead of them, then the end record.
-std::string zip_archive()
-{
+std::string zip_archive() {
     std::string data(members * 16, 'x'), directory;
     for (int i = 0; i < members; ++i) {
         const std::string name = member_name(i);
@@ -60,8 +64,7 @@ std::string zip_archive()
 }
 
 // Level-1 headers, each followed by 16 bytes of data.
-std::string lzh_archive()
-{
+std::string lzh_archive() {
     std::string archive;
     for (int i = 0; i < members; ++i) {
         const std::string name = member_name(i).substr(4);
@@ -85,12 +88,15 @@ std::string lzh_archive()
     return archive + std::string(1, '\0');
 }
 
-void parse(benchmark::State& state, ReadEnd (*parser)(ByteSource&, const ReadOptions&, ArchiveSink&),
-           const std::string& bytes)
-{
+void parse(benchmark::State& state,
+           ReadEnd (*parser)(ByteSource&, const ReadOptions&, ArchiveSink&),
+           const std::string& bytes) {
     unsigned count = 0;
     ArchiveSink sink;
-    sink.member = [&count](const Member&) { ++count; return true; };
+    sink.member = [&count](const Member&) {
+        ++count;
+        return true;
+    };
     sink.comment = [](unsigned, const std::string&) { return true; };
     sink.header_done = [] { return true; };
     for (auto _ : state) {
@@ -105,8 +111,8 @@ void BM_ZipDirectoryParse(benchmark::State& state) { parse(state, read_zip, zip_
 void BM_LzhDirectoryParse(benchmark::State& state) { parse(state, read_lzh, lzh_archive()); }
 
 // The reader as indexing calls it: the file on C: (a host folder), members into the catalogue.
-void add(benchmark::State& state, ReaderFunction reader, const char* dos_name, const std::string& bytes)
-{
+void add(benchmark::State& state, ReaderFunction reader, const char* dos_name,
+         const std::string& bytes) {
     const auto folder = std::filesystem::temp_directory_path() / "dkv_bench_readers";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / dos_name, std::ios::binary) << bytes;
@@ -133,8 +139,7 @@ void BM_ZipAdd(benchmark::State& state) { add(state, zipadd, "BIG.ZIP", zip_arch
 
 // The same with the free-memory figure from a stand-in: the ZIP reader asks after every member,
 // and the host's answer (one system call each time) is most of BM_ZipAdd.
-void BM_ZipAddFixedMemory(benchmark::State& state)
-{
+void BM_ZipAddFixedMemory(benchmark::State& state) {
     set_free_memory_source([]() -> std::uint32_t { return 1u << 20; });
     add(state, zipadd, "BIG.ZIP", zip_archive());
     memory_reset();

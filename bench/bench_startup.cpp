@@ -79,8 +79,8 @@ void BM_ProgramStartToLoadPrompt(benchmark::State& state) {
     EmptyDriveC drive_c;
     std::filesystem::path program =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "dskvault";
-    std::filesystem::path keys = drive_c.path.parent_path() /
-                                 (drive_c.path.filename().string() + ".keys");
+    std::filesystem::path keys =
+        drive_c.path.parent_path() / (drive_c.path.filename().string() + ".keys");
     {
         FILE* f = std::fopen(keys.c_str(), "w");
         if (!f) {

@@ -38,21 +38,25 @@ struct Trees {
         host_tree = root / "tree";
         for (int t = 0; t < kTop; ++t)
             for (int m = 0; m < kMiddle; ++m) {
-                fs::path dir = host_tree / ("top" + std::to_string(t)) / ("Middle folder " + std::to_string(m));
+                fs::path dir = host_tree / ("top" + std::to_string(t)) /
+                               ("Middle folder " + std::to_string(m));
                 fs::create_directories(dir);
                 for (int f = 0; f < kFiles; ++f) {
-                    std::string name = f % 4 == 0 ? "a long file name " + std::to_string(f) + ".text"
-                                                  : "file" + std::to_string(f) + ".dat";
+                    std::string name = f % 4 == 0
+                                           ? "a long file name " + std::to_string(f) + ".text"
+                                           : "file" + std::to_string(f) + ".dat";
                     std::ofstream(dir / name) << f;
                 }
             }
         image = root / "full.img";
         // A 1.44 MB floppy filled up: 28 folders of 48 files of 1 KiB (two 512-byte clusters each).
-        std::string script = "set -e; cd '" + root.string() + "'; mkdir -p img; export MTOOLS_SKIP_CHECK=1;"
-                             "mkfs.fat -C full.img 1440 >/dev/null;"
-                             "for d in $(seq 1 28); do mkdir -p img/DIR$d; for f in $(seq 1 48); do "
-                             "head -c 1024 /dev/zero > img/DIR$d/F$f.DAT; done; done;"
-                             "mcopy -s -i full.img img/* ::/ 2>/dev/null || true";
+        std::string script =
+            "set -e; cd '" + root.string() +
+            "'; mkdir -p img; export MTOOLS_SKIP_CHECK=1;"
+            "mkfs.fat -C full.img 1440 >/dev/null;"
+            "for d in $(seq 1 28); do mkdir -p img/DIR$d; for f in $(seq 1 48); do "
+            "head -c 1024 /dev/zero > img/DIR$d/F$f.DAT; done; done;"
+            "mcopy -s -i full.img img/* ::/ 2>/dev/null || true";
         if (std::system(script.c_str()) != 0) image.clear();
     }
     ~Trees() {
@@ -86,10 +90,12 @@ size_t walk(const std::string& dir) {
 size_t walk_twice(const std::string& dir) {
     size_t files = 0;
     dkv::FindBuffer b;
-    for (int rc = dkv::dos_find_first(dir + "*.*", 0, b); rc == 0; rc = dkv::dos_find_next(b)) ++files;
+    for (int rc = dkv::dos_find_first(dir + "*.*", 0, b); rc == 0; rc = dkv::dos_find_next(b))
+        ++files;
     std::vector<std::string> subdirs;
     for (int rc = dkv::dos_find_first(dir + "*.*", 0x10, b); rc == 0; rc = dkv::dos_find_next(b))
-        if ((b.attribute & dkv::DOS_ATTR_DIRECTORY) && b.name != "." && b.name != "..") subdirs.push_back(dir + b.name + "\\");
+        if ((b.attribute & dkv::DOS_ATTR_DIRECTORY) && b.name != "." && b.name != "..")
+            subdirs.push_back(dir + b.name + "\\");
     for (const std::string& s : subdirs) files += walk_twice(s);
     return files;
 }
@@ -120,7 +126,12 @@ void BM_HostTreeWalk(benchmark::State& state) {
     state.counters["find_s"] = find / static_cast<double>(state.iterations());
     state.counters["ratio_to_find"] = find > 0 ? ours / find : 0;
 }
-BENCHMARK(BM_HostTreeWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_HostTreeWalk)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // The least any walk that reads each file's DOS attributes must do, below all our layers: per
 // folder open and read it; per entry one fstatat and one user.DOSATTRIB read (getxattrat), both
@@ -136,7 +147,9 @@ size_t bare_walk(int parent, const char* name) {
     size_t files = 0;
     std::vector<std::string> subdirs;
     while (dirent* d = readdir(dir)) {
-        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0))) continue;
+        if (d->d_name[0] == '.' &&
+            (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+            continue;
         struct stat st {};
         if (fstatat(fd, d->d_name, &st, 0) != 0) continue;
         char value[256];
@@ -146,8 +159,10 @@ size_t bare_walk(int parent, const char* name) {
             uint32_t flags;
         } args{reinterpret_cast<uintptr_t>(value), sizeof value, 0};
         syscall(464, fd, d->d_name, 0, "user.DOSATTRIB", &args, sizeof args);
-        if (S_ISDIR(st.st_mode)) subdirs.push_back(d->d_name);
-        else ++files;
+        if (S_ISDIR(st.st_mode))
+            subdirs.push_back(d->d_name);
+        else
+            ++files;
     }
     for (const std::string& s : subdirs) files += bare_walk(fd, s.c_str());
     closedir(dir);
@@ -199,14 +214,16 @@ void BM_OpenEveryFileOfALargeFolder(benchmark::State& state) {
     fs::path big = t.root / "big";
     if (!fs::exists(big)) {
         fs::create_directories(big);
-        for (int f = 0; f < 10000; ++f) std::ofstream(big / ("archive number " + std::to_string(f) + ".zip")) << f;
+        for (int f = 0; f < 10000; ++f)
+            std::ofstream(big / ("archive number " + std::to_string(f) + ".zip")) << f;
         // Let the folder settle so that its names may be remembered, as for any folder not being written.
         std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     }
     dkv::drives_configure("E=" + big.string(), t.root.string());
     std::vector<std::string> names;
     dkv::FindBuffer b;
-    for (int rc = dkv::dos_find_first("E:\\*.*", 0, b); rc == 0; rc = dkv::dos_find_next(b)) names.push_back("E:\\" + b.name);
+    for (int rc = dkv::dos_find_first("E:\\*.*", 0, b); rc == 0; rc = dkv::dos_find_next(b))
+        names.push_back("E:\\" + b.name);
     size_t opened = 0;
     for (auto _ : state) {
         opened = 0;

@@ -48,12 +48,8 @@ struct FileRecord {
     std::string category;      // empty means none
 };
 
-inline std::uint16_t disk_of(const FileRecord& file) {
-    return file.disk & kDiskMask;
-}
-inline bool is_member(const FileRecord& file) {
-    return (file.disk & kArchiveMember) != 0;
-}
+inline std::uint16_t disk_of(const FileRecord& file) { return file.disk & kDiskMask; }
+inline bool is_member(const FileRecord& file) { return (file.disk & kArchiveMember) != 0; }
 
 // The catalogue itself. The vectors are the allocated tables (their size is the allocated
 // maximum); the counts say how much of each is in use.
@@ -74,7 +70,7 @@ struct Catalogue {
     bool name_given = false;
     bool merging = false;
     bool merge_decided = false;  // the question was answered before the ^G detour
-    std::string file_name;  // the current catalogue file name (DOS path)
+    std::string file_name;       // the current catalogue file name (DOS path)
 };
 
 // The current selection and order of files; allocated with the tables. Bit 15 of an entry is a

@@ -134,7 +134,9 @@ int set_size_limits(int mode) {
             getdkv(0);
             return 0;
         }
-        case 4: load_settings(); return apply_limits(limits_changed(), false);
+        case 4:
+            load_settings();
+            return apply_limits(limits_changed(), false);
         case 3: {
             if (read_config() != 0) catalogue.name_given = false;
             // A merge was asked for: the catalogue in memory is only given up when the user says so.
@@ -152,7 +154,8 @@ int set_size_limits(int mode) {
             if (mode == 6) show_statistics();
             return result;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

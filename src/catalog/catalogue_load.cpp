@@ -27,9 +27,9 @@ struct Loader {
     int nv = -1, ns = -1, nf = -1;  // progress, for the read error message
     bool subdir_reported = false, member_reported = false, reindex_printed = false;
     bool comments_cut = false;
-    unsigned current = 0;   // the disk the records belong to now
+    unsigned current = 0;    // the disk the records belong to now
     unsigned run_start = 0;  // the first record since the current disk last changed
-    unsigned reported = 0;  // the last disk named in "Please reindex"
+    unsigned reported = 0;   // the last disk named in "Please reindex"
     std::string line;
 
     std::uint16_t word() {
@@ -49,8 +49,7 @@ struct Loader {
     const std::string& text_line(std::size_t limit) {
         if (!read_file_line(line, limit, in)) throw ReadError{};
         if (in.cut_line) {
-            for (int c = byte(); c != '\n'; c = byte()) {
-            }
+            for (int c = byte(); c != '\n'; c = byte()) {}
         }
         std::size_t nul = line.find('\0');
         if (nul != std::string::npos) line.resize(nul);

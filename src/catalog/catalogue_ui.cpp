@@ -40,12 +40,8 @@ struct HookDefaults {
 } hook_defaults;
 }  // namespace
 
-void cat_show(const std::string& text, bool wait) {
-    catalogue_hooks.show(text, wait);
-}
-void cat_print(const std::string& text) {
-    catalogue_hooks.print(text);
-}
+void cat_show(const std::string& text, bool wait) { catalogue_hooks.show(text, wait); }
+void cat_print(const std::string& text) { catalogue_hooks.print(text); }
 bool cat_yes_no(const std::string& question, YesNoDefault answer) {
     return catalogue_hooks.yes_no(question, answer);
 }

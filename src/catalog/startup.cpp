@@ -89,7 +89,9 @@ void derive_file_names(const std::vector<std::string>& args) {
         show_message("Unable to determine current working directory", 0);
         cwd.clear();
     }
-    auto from_host = [](const char* value) { return value ? host_text_to_cp437(value) : std::string(); };
+    auto from_host = [](const char* value) {
+        return value ? host_text_to_cp437(value) : std::string();
+    };
     std::string cnf = from_host(std::getenv("DKVICNF"));
     std::string dir = from_host(std::getenv("DKVIDIR"));
     StartupNames names = default_names(cwd, cnf.c_str(), dir.c_str());
@@ -127,7 +129,9 @@ int startup_sequence(const std::vector<std::string>& args) {
     banner_pause();
     // A mistyped drive mapping would otherwise only show later as an invalid drive.
     if (const std::string bad = drives_config_problem(); !bad.empty()) {
-        show_message("DKVDRIVES entry \"" + bad + "\" not understood (entries are L=PATH separated by ;)", 0);
+        show_message(
+            "DKVDRIVES entry \"" + bad + "\" not understood (entries are L=PATH separated by ;)",
+            0);
     }
 
     if (!check_date()) {

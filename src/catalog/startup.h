@@ -31,11 +31,11 @@ using ExitHook = void (*)(int status);
 struct StartupState {
     uint8_t critical_action = kCritFail;
     // Today, read once at start-up: the indexed date of new disks and the date of labels written.
-    uint16_t today_year = 0;   // year - 1900
+    uint16_t today_year = 0;  // year - 1900
     uint8_t today_month = 0;
     uint8_t today_day = 0;
-    uint16_t today = 0;        // the same as a DOS date word
-    std::string scratch;       // the 1024-byte buffer for formatted messages and line input
+    uint16_t today = 0;              // the same as a DOS date word
+    std::string scratch;             // the 1024-byte buffer for formatted messages and line input
     bool no_database_notice = true;  // "No database loaded" not shown yet
     ExitHook exit_hook = nullptr;    // nullptr: end the process
 };

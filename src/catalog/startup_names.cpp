@@ -30,7 +30,11 @@ std::string cut_to_name_length(std::string name) {
 std::size_t decode_utf8(const std::string& text, std::size_t at, char32_t& code_point) {
     auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
     uint8_t lead = byte(at);
-    std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    std::size_t length = lead >= 0xF5   ? 0
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC2 ? 2
+                                        : 0;
     if (length == 0 || at + length > text.size()) return 0;
     code_point = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
@@ -46,7 +50,8 @@ std::string host_text_to_cp437(const std::string& text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         char32_t code_point = 0;
-        std::size_t length = static_cast<uint8_t>(text[at]) < 0x80 ? 0 : decode_utf8(text, at, code_point);
+        std::size_t length =
+            static_cast<uint8_t>(text[at]) < 0x80 ? 0 : decode_utf8(text, at, code_point);
         if (length == 0) {
             out += text[at++];
             continue;

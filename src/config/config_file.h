@@ -7,7 +7,7 @@
 namespace dkv {
 
 struct ConfigState {
-  std::string file_name = "DSKVAULT.CNF";  // at most 60 characters; start-up sets it
+    std::string file_name = "DSKVAULT.CNF";  // at most 60 characters; start-up sets it
 };
 
 extern ConfigState config_state;

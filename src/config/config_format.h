@@ -27,12 +27,12 @@ namespace dkv {
 // The parts of the file whose values belong to the screen and the editors, gathered so that the
 // format can be encoded and decoded without reaching into those modules.
 struct ConfigExtras {
-  std::array<std::string, 26> macros;  // Alt+A .. Alt+Z
-  std::array<uint16_t, 15> colours{};   // kinds[5], foregrounds[5], backgrounds[5]
-  uint16_t display_type = 0;            // the live screen values, not the menu copies
-  uint16_t video_segment = 0;
-  uint16_t rows = 25;
-  uint16_t columns = 80;
+    std::array<std::string, 26> macros;  // Alt+A .. Alt+Z
+    std::array<uint16_t, 15> colours{};  // kinds[5], foregrounds[5], backgrounds[5]
+    uint16_t display_type = 0;           // the live screen values, not the menu copies
+    uint16_t video_segment = 0;
+    uint16_t rows = 25;
+    uint16_t columns = 80;
 };
 
 constexpr std::string_view config_magic = "DKVCONfig";
@@ -46,23 +46,23 @@ extern const std::array<uint16_t Settings::*, 42> flag_table;
 // Number section entries in file order: a setting, or one of the live screen values.
 enum class NumberSource : uint8_t { setting, display_type, video_segment, rows, columns, reserved };
 struct NumberEntry {
-  NumberSource source;
-  uint16_t Settings::*member;  // for settings
-  uint8_t reserved_index;      // for reserved words
+    NumberSource source;
+    uint16_t Settings::*member;  // for settings
+    uint8_t reserved_index;      // for reserved words
 };
 extern const std::array<NumberEntry, 39> number_table;
 
 // Where decoding stopped.
 enum class ConfigDecode : uint8_t {
-  ok,
-  bad_magic,   // not a configuration file
-  truncated,   // end of file inside a section (a short colour block included)
+    ok,
+    bad_magic,  // not a configuration file
+    truncated,  // end of file inside a section (a short colour block included)
 };
 
 struct DecodeResult {
-  ConfigDecode status = ConfigDecode::ok;
-  bool flags_read = false;    // the flag section was complete (raw mode may now be applied)
-  bool numbers_read = false;  // the live screen values in `extras` were loaded
+    ConfigDecode status = ConfigDecode::ok;
+    bool flags_read = false;    // the flag section was complete (raw mode may now be applied)
+    bool numbers_read = false;  // the live screen values in `extras` were loaded
 };
 
 // Writes every section from `s` and `extras`. Texts too long for their field are cut, an

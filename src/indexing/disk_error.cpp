@@ -22,10 +22,11 @@ void report_disk_error(int keep, DiskRecord& disk) {
     ++catalogue.disk_count;
     // The partly read disk is new data: quitting must warn about it like any other disk.
     catalogue.unsaved_changes = true;
-    scr_puts("Volume name changed to \"Sick Disk\" in database.\n"
-             "Any previous indexing of this disk has been preserved.\n"
-             "Suggest reviewing and then deleting database entry for",
-             1);
+    scr_puts(
+        "Volume name changed to \"Sick Disk\" in database.\n"
+        "Any previous indexing of this disk has been preserved.\n"
+        "Suggest reviewing and then deleting database entry for",
+        1);
     show_message("volume \"Sick Disk\"", 0);
 }
 

@@ -6,12 +6,22 @@ namespace {
 
 // Indexed by code - 1.
 constexpr const char* kDiskErrorTexts[16] = {
-    "Write protect",   "Unknown unit",       "Drive not ready",
-    "Unknown command", "CRC",                "Bad request",
-    "Seek",            "Unknown media type", "Sector not found",
-    "Printer out of paper (\?\?\?)",            "Write fault",
-    "Read fault",      "General failure",    "Unknown",
-    "Unknown",         "Invalid disk change",
+    "Write protect",
+    "Unknown unit",
+    "Drive not ready",
+    "Unknown command",
+    "CRC",
+    "Bad request",
+    "Seek",
+    "Unknown media type",
+    "Sector not found",
+    "Printer out of paper (\?\?\?)",
+    "Write fault",
+    "Read fault",
+    "General failure",
+    "Unknown",
+    "Unknown",
+    "Invalid disk change",
 };
 
 }  // namespace

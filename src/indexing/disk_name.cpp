@@ -45,14 +45,17 @@ std::optional<std::string> type_name(bool upper_case, bool& aborted) {
     return typed;
 }
 
-NameChoice unlabelled_choice(DiskaddRun& run, const std::string& root, std::string& name, bool& relabel) {
+NameChoice unlabelled_choice(DiskaddRun& run, const std::string& root, std::string& name,
+                             bool& relabel) {
     const char letter = root[0];
-    scr_puts(std::string("No volume name found, enter\n    \fL\t  - to write a label on the disk in drive ") +
-                 letter +
-                 "\n    \fE\t  - to enter a name to use without writing on disk\n"
-                 "    \f^E\t - to enter a mixed-case name\n    \fD\t  - to list directory\n"
-                 "    \fENTER\t - to return to menu\n",
-             1);
+    scr_puts(
+        std::string(
+            "No volume name found, enter\n    \fL\t  - to write a label on the disk in drive ") +
+            letter +
+            "\n    \fE\t  - to enter a name to use without writing on disk\n"
+            "    \f^E\t - to enter a mixed-case name\n    \fD\t  - to list directory\n"
+            "    \fENTER\t - to return to menu\n",
+        1);
     put_prompt("Enter option L,E,^E,D,ENTER: ");
     const int key = get_answer_key(0xFF) & 0xFF;
     if (key == 'L') {
@@ -77,7 +80,8 @@ NameChoice unlabelled_choice(DiskaddRun& run, const std::string& root, std::stri
     return NameChoice::stop;
 }
 
-NameChoice manual_choice(DiskaddRun& run, const std::optional<std::string>& label, std::string& name) {
+NameChoice manual_choice(DiskaddRun& run, const std::optional<std::string>& label,
+                         std::string& name) {
     // A disk named by hand is never recognised by its label's date.
     scan.label_date = 0;
     scan.label_time = 0;

@@ -9,11 +9,11 @@ namespace dkv {
 // What one indexing command keeps from disk to disk.
 struct DiskaddRun {
     int mode = 0;
-    int drive_index = 0;         // 0 first indexing drive, 1 second; alternates after each disk
-    bool mixed_case = false;     // mode 4: names typed in mixed case
-    bool typed_name = false;     // this disk's name was typed (E, ^E), not read from the disk
-    int replace = -1;            // catalogued disk of the same name, or kNotFound
-    uint16_t first_file = 0;     // file and subdirectory counts when the disk began
+    int drive_index = 0;      // 0 first indexing drive, 1 second; alternates after each disk
+    bool mixed_case = false;  // mode 4: names typed in mixed case
+    bool typed_name = false;  // this disk's name was typed (E, ^E), not read from the disk
+    int replace = -1;         // catalogued disk of the same name, or kNotFound
+    uint16_t first_file = 0;  // file and subdirectory counts when the disk began
     uint16_t first_subdir = 0;
 };
 

@@ -33,14 +33,16 @@ bool same_file(const FileRecord& old_rec, const FileRecord& new_rec) {
         std::string_view(old_rec.extension) != new_rec.extension) {
         return false;
     }
-    if (directory_name(directory_of(old_rec)) != directory_name(directory_of(new_rec))) return false;
+    if (directory_name(directory_of(old_rec)) != directory_name(directory_of(new_rec)))
+        return false;
     const bool old_member = is_member(old_rec), new_member = is_member(new_rec);
     if (old_member && new_member) {
         const FileRecord& a = archive_of(old_rec);
         const FileRecord& b = archive_of(new_rec);
         return std::string_view(a.name) == b.name && std::string_view(a.extension) == b.extension;
     }
-    if (old_member != new_member) return old_rec.size == new_rec.size && old_rec.date == new_rec.date;
+    if (old_member != new_member)
+        return old_rec.size == new_rec.size && old_rec.date == new_rec.date;
     return true;
 }
 
@@ -53,7 +55,8 @@ const char* replace_question(int old_disk, uint16_t label_date, uint16_t label_t
         root = &catalogue.files[first_file_of_disk(static_cast<uint16_t>(old_disk))];
         available = disk_of(*root) == old_disk;
     }
-    if (!available || root->date == 0 || label_date == 0 || is_member(*root) || root->name[0] != '\0') {
+    if (!available || root->date == 0 || label_date == 0 || is_member(*root) ||
+        root->name[0] != '\0') {
         return "This volume is already in the database (date not available), replace it? ";
     }
     if (root->time == label_time && root->date == label_date) {
@@ -72,7 +75,8 @@ bool carry_comments(int old_disk, uint16_t first_new) {
             for (uint16_t n = first_new; n < catalogue.file_count; ++n) {
                 FileRecord& new_rec = catalogue.files[n];
                 if (!same_file(old_rec, new_rec)) continue;
-                if (new_rec.comment.empty() && !old_rec.comment.empty()) new_rec.comment = old_rec.comment;
+                if (new_rec.comment.empty() && !old_rec.comment.empty())
+                    new_rec.comment = old_rec.comment;
                 if (!old_rec.category.empty()) new_rec.category = old_rec.category;
             }
         }
@@ -85,7 +89,8 @@ bool carry_comments(int old_disk, uint16_t first_new) {
 char bootable_flag(uint16_t first_new) {
     for (uint16_t i = first_new; i < catalogue.file_count; ++i) {
         const FileRecord& r = catalogue.files[i];
-        if (!is_member(r) && wildcard_match("COMMAND", r.name) && wildcard_match("COM", r.extension)) {
+        if (!is_member(r) && wildcard_match("COMMAND", r.name) &&
+            wildcard_match("COM", r.extension)) {
             return 'Y';
         }
     }

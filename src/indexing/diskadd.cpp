@@ -40,7 +40,8 @@ enum class Next { disk, stop };
 // The test commit_file makes, without keeping a record: is there room for one more file?
 bool file_table_has_room() {
     // A loaded catalogue may fill its table exactly; commit_file then refuses without the slot.
-    if (catalogue.file_count < catalogue.files.size()) catalogue.files[catalogue.file_count] = FileRecord{};
+    if (catalogue.file_count < catalogue.files.size())
+        catalogue.files[catalogue.file_count] = FileRecord{};
     if (commit_file() != 0) return false;
     --catalogue.file_count;
     return true;
@@ -60,7 +61,8 @@ void count_disk(DiskRecord& disk, const DiskaddRun& run) {
     } else {
         // Counting the .ID entries made, rather than assuming one per directory, keeps the
         // figure right when a table filled up between a directory and its .ID entry.
-        disk.files = static_cast<uint16_t>(records - (settings.make_id_entries ? count_id_entries(run.first_file) : 0));
+        disk.files = static_cast<uint16_t>(
+            records - (settings.make_id_entries ? count_id_entries(run.first_file) : 0));
         disk.bootable = bootable_flag(run.first_file);
     }
 }
@@ -88,11 +90,13 @@ Next after_disk(const DiskaddRun& run, const std::string& name) {
     }
     catalogue.unsaved_changes = true;
     file_subset.previous_valid = false;
-    if (run.typed_name || run.mode == scan_manual) scr_puts("Name used but not written to disk\n", 1);
+    if (run.typed_name || run.mode == scan_manual)
+        scr_puts("Name used but not written to disk\n", 1);
     const uint32_t left = free_memory();
     if (left < kLowMemoryBytes) {
         char text[64];
-        std::snprintf(text, sizeof text, "Warning, only %lu bytes of memory left", static_cast<unsigned long>(left));
+        std::snprintf(text, sizeof text, "Warning, only %lu bytes of memory left",
+                      static_cast<unsigned long>(left));
         show_message(text, msg_no_wait);
     }
     return Next::disk;
@@ -109,7 +113,8 @@ void auto_comment(uint16_t added) {
         return;
     }
     std::vector<uint16_t> records;
-    for (uint16_t i = static_cast<uint16_t>(catalogue.file_count - added); i < catalogue.file_count; ++i) {
+    for (uint16_t i = static_cast<uint16_t>(catalogue.file_count - added); i < catalogue.file_count;
+         ++i) {
         records.push_back(i);
     }
     indexing_hooks.auto_comment(records);
@@ -118,11 +123,13 @@ void auto_comment(uint16_t added) {
 
 // Takes back the disk's root .ID entry when the disk is given up before its walk.
 void withdraw_root_entry(const DiskaddRun& run) {
-    if (run.mode != scan_display && catalogue.file_count > run.first_file) catalogue.file_count = run.first_file;
+    if (run.mode != scan_display && catalogue.file_count > run.first_file)
+        catalogue.file_count = run.first_file;
 }
 
 // Steps 12 to 14: the records of the disk. Stop when the command must end.
-Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root, const std::string& start) {
+Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root,
+               const std::string& start) {
     const int mode = run.mode;
     if (mode == scan_dummy) {
         if (settings.dummy_subdirs) {
@@ -238,7 +245,8 @@ Next index_disk(DiskaddRun& run) {
     std::string name;
     if (run.mode != scan_display) {
         const NameChoice choice = name_new_disk(run, root, search, space, disk, name);
-        if (choice != NameChoice::chosen) return choice == NameChoice::again ? Next::disk : Next::stop;
+        if (choice != NameChoice::chosen)
+            return choice == NameChoice::again ? Next::disk : Next::stop;
     } else if (!show_label_line(search, disk)) {
         return Next::stop;
     }
@@ -276,7 +284,8 @@ int diskadd(int mode) {
     DiskaddRun run;
     run.mode = mode;
     if (mode == scan_manual) {
-        show_message("Indexing with manual name override.  Do you want mixed-case labels? ", msg_no_wait);
+        show_message("Indexing with manual name override.  Do you want mixed-case labels? ",
+                     msg_no_wait);
         run.mixed_case = ask_yes_no(0) == 1;
     }
     normalise_start_path(settings.start_path);

@@ -20,8 +20,9 @@ int check_drive(const std::string& path) {
         dos_get_free_space(drive, space);
         crit_remove();
         if (crit_code() != 0) {
-            show_message(std::string("Error reading drive ") + letter + ":, is disk properly inserted?\n",
-                         msg_no_wait);
+            show_message(
+                std::string("Error reading drive ") + letter + ":, is disk properly inserted?\n",
+                msg_no_wait);
             put_prompt("Hit Y to retry, N to cancel operation: ");
             if (ask_yes_no(2) == 1) continue;
             return 1;

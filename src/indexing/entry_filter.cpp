@@ -6,9 +6,7 @@ namespace {
 
 // Read-only and archive never decide anything; hidden and system join them when hidden files
 // are indexed, so such entries pass like plain ones.
-uint8_t base_attributes(const EntryFilter& filter) {
-    return filter.index_hidden ? 0x27 : 0x21;
-}
+uint8_t base_attributes(const EntryFilter& filter) { return filter.index_hidden ? 0x27 : 0x21; }
 
 }  // namespace
 
@@ -25,7 +23,8 @@ EntryUse classify_entry(const EntryFilter& filter, std::string_view name, uint8_
     const uint8_t base = base_attributes(filter);
     const uint8_t accepted = static_cast<uint8_t>(filter.search_attribute) | base;
     if ((attribute | base) != accepted) return EntryUse::skip;
-    if (filter.search_attribute == search_dirs || filter.mode == scan_names) return EntryUse::list_name;
+    if (filter.search_attribute == search_dirs || filter.mode == scan_names)
+        return EntryUse::list_name;
     if (filter.ignore_backed_up && !(attribute & attr_archive)) return EntryUse::skip;
     return EntryUse::file;
 }

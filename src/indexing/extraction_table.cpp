@@ -21,7 +21,8 @@ const ExtractionEntry kRows[extraction_rows] = {
 
 const ExtractionEntry& extraction_row(int row) { return kRows[row]; }
 
-int find_extraction_row(std::string_view extension, const uint16_t (&row_settings)[extraction_rows]) {
+int find_extraction_row(std::string_view extension,
+                        const uint16_t (&row_settings)[extraction_rows]) {
     for (int row = 0; row < extraction_rows; ++row) {
         if (row_settings[row] != 0 && wildcard_match(kRows[row].pattern, extension)) return row;
     }

@@ -39,7 +39,8 @@ void count_display_line() {
     // scroll), so the first page is that much shorter; after the pause the screen is cleared.
     // The pause message needs a row of its own that does not scroll the page's first line away,
     // hence one line less than the rows shown.
-    const int visible = screen.scroll_top < screen.rows ? screen.rows - screen.scroll_top : screen.rows;
+    const int visible =
+        screen.scroll_top < screen.rows ? screen.rows - screen.scroll_top : screen.rows;
     if (++scan.display_lines >= std::max(visible - 1, 2)) {
         call_more_pause();
         scan.display_lines = 1;

@@ -97,7 +97,8 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
         if (mode == scan_display && attribute == search_files && !abort_requested) {
             show_display_line(spec);
         }
-        const EntryFilter filter{attribute, mode, settings.index_hidden != 0, settings.ignore_backed_up != 0};
+        const EntryFilter filter{attribute, mode, settings.index_hidden != 0,
+                                 settings.ignore_backed_up != 0};
         FindBuffer entry;
         int rc = dos_find_first(spec, dos_search_attribute(filter), entry);
         for (; rc == 0 && !search_stopped(mode); rc = dos_find_next(entry)) {

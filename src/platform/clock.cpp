@@ -14,8 +14,9 @@ constexpr int kLastYear = 2107;
 
 bool valid_clock(const DosClockTime& c) {
     static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return c.year >= kFirstYear && c.year <= kLastYear && c.month >= 1 && c.month <= 12 && c.day >= 1 &&
-           c.day <= days[c.month - 1] && c.hour < 24 && c.minute < 60 && c.second < 60;
+    return c.year >= kFirstYear && c.year <= kLastYear && c.month >= 1 && c.month <= 12 &&
+           c.day >= 1 && c.day <= days[c.month - 1] && c.hour < 24 && c.minute < 60 &&
+           c.second < 60;
 }
 
 std::time_t host_from_clock(const DosClockTime& c) {

@@ -13,10 +13,10 @@ namespace dkv {
 
 // DOS get date (2Ah) and get time (2Ch) in one record.
 struct DosClockTime {
-    uint16_t year = 1980;   // 1980..2107
-    uint8_t month = 1;      // 1..12
-    uint8_t day = 1;        // 1..31
-    uint8_t weekday = 2;    // 0 = Sunday
+    uint16_t year = 1980;  // 1980..2107
+    uint8_t month = 1;     // 1..12
+    uint8_t day = 1;       // 1..31
+    uint8_t weekday = 2;   // 0 = Sunday
     uint8_t hour = 0;
     uint8_t minute = 0;
     uint8_t second = 0;

@@ -12,26 +12,28 @@ namespace dkv {
 
 // DOS critical-error numbers (what DOS passes to interrupt 24h, before the + 1).
 enum CriticalError : uint8_t {
-    CRIT_WRITE_PROTECT = 0,      // writing to an image or a read-only medium
+    CRIT_WRITE_PROTECT = 0,  // writing to an image or a read-only medium
     CRIT_UNKNOWN_UNIT = 1,
-    CRIT_NOT_READY = 2,          // no medium: missing image, empty changer, device without disk
+    CRIT_NOT_READY = 2,  // no medium: missing image, empty changer, device without disk
     CRIT_UNKNOWN_COMMAND = 3,
-    CRIT_CRC = 4,                // unreadable sector (host I/O error)
+    CRIT_CRC = 4,  // unreadable sector (host I/O error)
     CRIT_BAD_REQUEST = 5,
     CRIT_SEEK = 6,
-    CRIT_UNKNOWN_MEDIA = 7,      // damaged or foreign boot sector, no FAT partition
-    CRIT_SECTOR_NOT_FOUND = 8,   // sector or cluster outside the medium, image shorter than its file system
+    CRIT_UNKNOWN_MEDIA = 7,  // damaged or foreign boot sector, no FAT partition
+    CRIT_SECTOR_NOT_FOUND =
+        8,  // sector or cluster outside the medium, image shorter than its file system
     CRIT_OUT_OF_PAPER = 9,
-    CRIT_WRITE_FAULT = 10,       // host write failed
+    CRIT_WRITE_FAULT = 10,  // host write failed
     CRIT_READ_FAULT = 11,
-    CRIT_GENERAL_FAILURE = 12,   // damaged FAT or directory: cluster loops, bad chains
+    CRIT_GENERAL_FAILURE = 12,  // damaged FAT or directory: cluster loops, bad chains
     CRIT_INVALID_DISK_CHANGE = 15,
 };
 
 // The recorded code: 0 = none, else critical-error number + 1 (so "Drive not ready" is 3).
 struct CriticalErrorState {
     uint16_t code = 0;
-    bool trap_installed = false;  // kept by crit_install / crit_remove; errors are recorded either way
+    bool trap_installed =
+        false;  // kept by crit_install / crit_remove; errors are recorded either way
 };
 
 extern CriticalErrorState critical_error;

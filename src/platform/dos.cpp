@@ -95,7 +95,8 @@ int dos_chdir(const std::string& path) {
     DosPath parsed;
     if (int rc = parse_path(path, parsed)) return rc;
     DirLocation dir;
-    if (int rc = locate_dir(parsed, parsed.components.size(), dir)) return rc == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : rc;
+    if (int rc = locate_dir(parsed, parsed.components.size(), dir))
+        return rc == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : rc;
     dir.drive->current_dir = join_dos_dir(dir.components);
     return 0;
 }
@@ -133,7 +134,8 @@ int write_label(uint8_t drive, const std::string* old_name, const std::string& n
     int rc = dos_label_find(drive, present);
     if (rc > 1) return rc;
     bool exists = rc == 0;
-    if (old_name ? (!exists || pad_label(*old_name) != present.name) : exists) return DOS_FILE_NOT_FOUND;
+    if (old_name ? (!exists || pad_label(*old_name) != present.name) : exists)
+        return DOS_FILE_NOT_FOUND;
     DosClockTime now = dos_get_clock();
     rc = fat_write_label(*d->volume, pad_label(new_name), dos_date_word(now), dos_time_word(now));
     return rc == 1 ? DOS_ACCESS_DENIED : rc;
@@ -141,7 +143,9 @@ int write_label(uint8_t drive, const std::string* old_name, const std::string& n
 
 }  // namespace
 
-int dos_label_create(uint8_t drive, const std::string& name) { return write_label(drive, nullptr, name); }
+int dos_label_create(uint8_t drive, const std::string& name) {
+    return write_label(drive, nullptr, name);
+}
 
 int dos_label_rename(uint8_t drive, const std::string& old_name, const std::string& new_name) {
     return write_label(drive, &old_name, new_name);

@@ -48,7 +48,7 @@ int write_all(int fd, const char* data, size_t count, size_t& done) {
             if (errno == EPIPE) {
                 struct timespec zero {};
                 sigtimedwait(&pipe_only, nullptr, &zero);  // take the pending signal
-                done = count;                                // the output is gone, as to a switched-off printer
+                done = count;  // the output is gone, as to a switched-off printer
             } else {
                 rc = DOS_ACCESS_DENIED;
             }
@@ -65,7 +65,8 @@ int write_all(int fd, const char* data, size_t count, size_t& done) {
 std::string dos_device_name(const std::string& path) {
     std::string trimmed = path;
     while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    if (trimmed.size() > 2 && trimmed.back() == ':') trimmed.pop_back();  // "PRN:" as DOS also accepts
+    if (trimmed.size() > 2 && trimmed.back() == ':')
+        trimmed.pop_back();  // "PRN:" as DOS also accepts
     size_t slash = trimmed.find_last_of("\\/:");
     std::string name = dos_upper(slash == std::string::npos ? trimmed : trimmed.substr(slash + 1));
     for (const char* device : kDevices)
@@ -83,7 +84,8 @@ std::string printer_destination(const std::string& device) {
             std::string entry = value.substr(start, end - start);
             start = end + 1;
             size_t eq = entry.find('=');
-            if (eq != std::string::npos && dos_upper(entry.substr(0, eq)) == device && eq + 1 < entry.size())
+            if (eq != std::string::npos && dos_upper(entry.substr(0, eq)) == device &&
+                eq + 1 < entry.size())
                 return entry.substr(eq + 1);
         }
     }

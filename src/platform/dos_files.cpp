@@ -72,7 +72,8 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
     handle = 0;
     if (mode < DOS_OPEN_READ || mode > DOS_OPEN_READ_WRITE) return DOS_INVALID_ACCESS;
     ensure_drives();
-    if (std::string device = dos_device_name(path); !device.empty()) return open_device(device, handle);
+    if (std::string device = dos_device_name(path); !device.empty())
+        return open_device(device, handle);
     DirLocation dir;
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
@@ -83,7 +84,10 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
     auto file = std::make_unique<OpenFile>();
     file->mode = mode;
     if (dir.drive->kind == DriveKind::folder) {
-        int flags = (mode == DOS_OPEN_READ ? O_RDONLY : mode == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR) | O_CLOEXEC;
+        int flags = (mode == DOS_OPEN_READ    ? O_RDONLY
+                     : mode == DOS_OPEN_WRITE ? O_WRONLY
+                                              : O_RDWR) |
+                    O_CLOEXEC;
         file->fd = ::open(host_path_of(dir, e).c_str(), flags);
         if (file->fd < 0) return host_error(errno);
     } else {
@@ -98,7 +102,8 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
 int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     handle = 0;
     ensure_drives();
-    if (std::string device = dos_device_name(path); !device.empty()) return open_device(device, handle);
+    if (std::string device = dos_device_name(path); !device.empty())
+        return open_device(device, handle);
     DirLocation dir;
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
@@ -127,7 +132,8 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     if (kept) {
         // Hidden and system have no host equivalent; we keep them where Samba would.
         char value[8];
-        int n = std::snprintf(value, sizeof value, "0x%x", kept | DOS_ATTR_ARCHIVE | (attribute & DOS_ATTR_READ_ONLY));
+        int n = std::snprintf(value, sizeof value, "0x%x",
+                              kept | DOS_ATTR_ARCHIVE | (attribute & DOS_ATTR_READ_ONLY));
         fsetxattr(file->fd, "user.DOSATTRIB", value, static_cast<size_t>(n), 0);
     } else if (rc == 0) {
         // DOS gives a file it creates over an old one the new attribute: bits stored for the old
@@ -148,7 +154,8 @@ int dos_read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done) {
     if (f->mode == DOS_OPEN_WRITE) return DOS_ACCESS_DENIED;
     if (f->device) return 0;  // devices give nothing to read
     if (f->volume) {
-        int rc = fat_read_file(*f->volume, f->first_cluster, f->size, f->position, buffer, count, done, f->cursor);
+        int rc = fat_read_file(*f->volume, f->first_cluster, f->size, f->position, buffer, count,
+                               done, f->cursor);
         f->position += done;
         return rc;
     }
@@ -187,7 +194,8 @@ int dos_write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& don
         if (want > room) want = static_cast<size_t>(room);
         ssize_t n = pwrite(f->fd, in + done, want, static_cast<off_t>(f->position));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) break;  // disk full: a short write, as DOS
+        if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
+            break;  // disk full: a short write, as DOS
         if (n < 0) {
             critical_error_raise(CRIT_WRITE_FAULT);
             return DOS_FAIL_ON_CRITICAL;
@@ -255,8 +263,8 @@ int dos_rename(const std::string& from, const std::string& to) {
     forget_listings();
     DirEntry target;
     target.host_name = dos_name_to_host(stored);
-    if (::renameat2(AT_FDCWD, host_path_of(from_dir, e).c_str(), AT_FDCWD, host_path_of(to_dir, target).c_str(),
-                    RENAME_NOREPLACE) != 0)
+    if (::renameat2(AT_FDCWD, host_path_of(from_dir, e).c_str(), AT_FDCWD,
+                    host_path_of(to_dir, target).c_str(), RENAME_NOREPLACE) != 0)
         return host_error(errno);
     return 0;
 }
@@ -309,7 +317,8 @@ int dos_write_file(const std::string& path, const std::string& bytes) {
     if (int rc = dos_create(path, 0, file.handle)) return rc;
     file.open = true;
     uint32_t done = 0;
-    if (int rc = dos_write(file.handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done)) return rc;
+    if (int rc = dos_write(file.handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done))
+        return rc;
     if (done != bytes.size()) return DOS_ACCESS_DENIED;
     return file.close();
 }

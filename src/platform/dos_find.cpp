@@ -26,7 +26,8 @@ constexpr uint8_t kSpecialBits = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DI
 // DOS returns an entry when its hidden, system and directory bits are all asked for; a search
 // for the volume label returns only the label.
 bool wanted(const FindState& s, const DirEntry& e) {
-    if (s.volume_only) return (e.attribute & DOS_ATTR_VOLUME) && !(e.attribute & DOS_ATTR_DIRECTORY);
+    if (s.volume_only)
+        return (e.attribute & DOS_ATTR_VOLUME) && !(e.attribute & DOS_ATTR_DIRECTORY);
     if (e.attribute & DOS_ATTR_VOLUME) return false;
     if ((e.attribute & kSpecialBits) & ~s.attributes) return false;
     return fcb_match(s.pattern11, e.fcb);
@@ -53,10 +54,11 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter,
     std::string pattern = filter ? *filter : std::string();
     Drive::Listing& last = dir.drive->last_listing;
     long long now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch()).count();
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
     constexpr long long kReuseNs = 1000000000LL;
-    if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern && last.mtime_ns == mtime_ns &&
-        now_ns - last.made_ns < kReuseNs) {
+    if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern &&
+        last.mtime_ns == mtime_ns && now_ns - last.made_ns < kReuseNs) {
         out = std::move(last.entries);
         last = Drive::Listing{};
         return 0;

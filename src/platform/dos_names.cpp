@@ -28,7 +28,8 @@ bool dos_name_char(unsigned char c) {
 struct UpperTable {
     unsigned char to[256];
     constexpr UpperTable() : to() {
-        for (int c = 0; c < 256; ++c) to[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        for (int c = 0; c < 256; ++c)
+            to[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         constexpr unsigned char pairs[][2] = {
             {0x82, 0x90}, {0x81, 0x9A}, {0x84, 0x8E}, {0x94, 0x99},  // é ü ä ö
             {0x86, 0x8F}, {0x91, 0x92}, {0x87, 0x80}, {0xA4, 0xA5},  // å æ ç ñ
@@ -135,8 +136,10 @@ std::string dos_name_to_host(const std::string& name) {
     if (all_ascii(name)) return name;
     std::string out;
     for (unsigned char c : name) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else out += cp437_to_utf8(c);
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += cp437_to_utf8(c);
     }
     return out;
 }
@@ -209,8 +212,11 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
     std::vector<std::string> converted(host_names.size());
     std::vector<char> kind(host_names.size(), 0);  // 0 ASCII, 1 converted exactly, 2 with '_'
     for (size_t i = 0; i < host_names.size(); ++i)
-        if (!all_ascii(host_names[i])) kind[i] = host_name_to_dos(host_names[i], converted[i]) ? 1 : 2;
-    auto dos_name = [&](size_t i) -> const std::string& { return kind[i] ? converted[i] : host_names[i]; };
+        if (!all_ascii(host_names[i]))
+            kind[i] = host_name_to_dos(host_names[i], converted[i]) ? 1 : 2;
+    auto dos_name = [&](size_t i) -> const std::string& {
+        return kind[i] ? converted[i] : host_names[i];
+    };
     // Names that are valid 8.3 names keep them (first come first served), so that adding a long
     // name never renames an existing short one.
     for (size_t i = 0; i < host_names.size(); ++i) {
@@ -262,7 +268,8 @@ int parse_dos_path(const std::string& path, uint8_t current_drive,
         if (c == '/') c = '\\';
     std::vector<std::string> parts;
     if (rest.empty() || rest[0] != '\\') {
-        const std::string& cwd = out.drive < current_dirs.size() ? current_dirs[out.drive] : std::string();
+        const std::string& cwd =
+            out.drive < current_dirs.size() ? current_dirs[out.drive] : std::string();
         size_t start = 0;
         while (start < cwd.size()) {
             size_t end = cwd.find('\\', start);
@@ -291,7 +298,8 @@ int parse_dos_path(const std::string& path, uint8_t current_drive,
     }
     out.components = std::move(parts);
     size_t dir_chars = 0;
-    for (size_t i = 0; i + 1 < out.components.size(); ++i) dir_chars += out.components[i].size() + 1;
+    for (size_t i = 0; i + 1 < out.components.size(); ++i)
+        dir_chars += out.components[i].size() + 1;
     if (dir_chars > kMaxDirChars) return DOS_PATH_NOT_FOUND;
     return 0;
 }

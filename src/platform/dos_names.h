@@ -42,8 +42,8 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
 
 // A DOS path split into drive and normalised components.
 struct DosPath {
-    uint8_t drive = 0;                     // A = 0
-    std::vector<std::string> components;   // upper case, "." and ".." resolved, from the root
+    uint8_t drive = 0;                    // A = 0
+    std::vector<std::string> components;  // upper case, "." and ".." resolved, from the root
 };
 
 // Resolves a path against the current drive and that drive's current directory

@@ -15,7 +15,9 @@ namespace dkv {
 
 namespace {
 
-bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+bool has_wildcards(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
 
 int folder_not_ready() {
     critical_error_raise(CRIT_NOT_READY);
@@ -38,7 +40,8 @@ void add_dot_entries(const DirLocation& dir, bool details, std::vector<DirEntry>
         e.attribute = DOS_ATTR_DIRECTORY;
         e.host_name = names[i];
         struct stat st {};
-        if (details && stat(paths[i].c_str(), &st) == 0) dos_date_time_from_host(st.st_mtime, e.date, e.time);
+        if (details && stat(paths[i].c_str(), &st) == 0)
+            dos_date_time_from_host(st.st_mtime, e.date, e.time);
         out.push_back(std::move(e));
     }
 }
@@ -94,7 +97,8 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
             drive->host_dirs[key] = out.host_dir;
         } else {
             // A subdirectory entry pointing at cluster 0 would read the root again: damage.
-            bool loops = !dotted && std::find(above.begin(), above.end(), e.first_cluster) != above.end();
+            bool loops =
+                !dotted && std::find(above.begin(), above.end(), e.first_cluster) != above.end();
             if (e.first_cluster == 0 || loops) {
                 critical_error_raise(CRIT_SECTOR_NOT_FOUND);
                 return DOS_FAIL_ON_CRITICAL;
@@ -107,9 +111,11 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
     return 0;
 }
 
-int list_dir(const DirLocation& dir, bool details, const std::string* pattern11, std::vector<DirEntry>& out) {
+int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
+             std::vector<DirEntry>& out) {
     out.clear();
-    if (dir.drive->kind != DriveKind::folder) return fat_read_dir(*dir.drive->volume, dir.cluster, out);
+    if (dir.drive->kind != DriveKind::folder)
+        return fat_read_dir(*dir.drive->volume, dir.cluster, out);
     if (!dir.components.empty()) add_dot_entries(dir, details, out);
     std::vector<DirEntry> entries;
     if (host_list_dir(dir.host_dir, details, pattern11, entries)) return folder_not_ready();
@@ -147,7 +153,8 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
     if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
         index = Drive::NameIndex{};
         if (host_list_dir(dir.host_dir, false, nullptr, index.entries)) return folder_not_ready();
-        for (size_t i = 0; i < index.entries.size(); ++i) index.by_fcb.emplace(index.entries[i].fcb, i);
+        for (size_t i = 0; i < index.entries.size(); ++i)
+            index.by_fcb.emplace(index.entries[i].fcb, i);
         index.valid = folder_settled(mtime_ns);
         index.host_dir = dir.host_dir;
         index.mtime_ns = mtime_ns;
@@ -162,7 +169,8 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
 }  // namespace
 
 int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
-    if (name.empty() || has_wildcards(name) || name == "." || name == "..") return DOS_FILE_NOT_FOUND;
+    if (name.empty() || has_wildcards(name) || name == "." || name == "..")
+        return DOS_FILE_NOT_FOUND;
     std::string wanted = fcb_form(name);
     if (dir.drive->kind == DriveKind::folder) return find_in_folder(dir, wanted, out);
     std::vector<DirEntry> entries;
@@ -187,7 +195,8 @@ int locate_parent(const std::string& path, DirLocation& dir, std::string& name) 
     DosPath parsed;
     if (int rc = parse_path(path, parsed)) return rc;
     name.clear();
-    bool names_dir = path.empty() || path.back() == '\\' || path.back() == '/' || parsed.components.empty();
+    bool names_dir =
+        path.empty() || path.back() == '\\' || path.back() == '/' || parsed.components.empty();
     size_t count = parsed.components.size();
     if (!names_dir) {
         name = parsed.components.back();

@@ -26,7 +26,8 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out);
 // The entries of a located directory, "." and ".." first in subdirectories. When `pattern11` is
 // given, host entries that cannot match it are listed without their details (no need to examine
 // them); `details` off lists names and the directory bit only.
-int list_dir(const DirLocation& dir, bool details, const std::string* pattern11, std::vector<DirEntry>& out);
+int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
+             std::vector<DirEntry>& out);
 
 // One entry of a directory by its DOS name (no wildcards; volume entries never match).
 int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out);

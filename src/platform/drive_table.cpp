@@ -24,7 +24,9 @@ std::string expand_home(const std::string& path) {
     return std::string(home) + path.substr(1);
 }
 
-bool has_glob_chars(const std::string& path) { return path.find_first_of("*?[") != std::string::npos; }
+bool has_glob_chars(const std::string& path) {
+    return path.find_first_of("*?[") != std::string::npos;
+}
 
 std::vector<std::string> expand_glob(const std::string& pattern) {
     std::vector<std::string> out;
@@ -133,7 +135,8 @@ Drive* find_drive(uint8_t drive) {
 
 std::string current_image_path(const Drive& d) {
     if (d.kind == DriveKind::image) return d.host_path;
-    if (d.kind == DriveKind::changer && d.changer_index < d.images.size()) return d.images[d.changer_index];
+    if (d.kind == DriveKind::changer && d.changer_index < d.images.size())
+        return d.images[d.changer_index];
     return "";
 }
 

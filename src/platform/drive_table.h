@@ -15,15 +15,15 @@ namespace dkv {
 
 // One directory entry as the DOS services see it, from any backend.
 struct DirEntry {
-    std::string name;           // "NAME.EXT"
-    std::string fcb;            // its 11-character form, for matching
+    std::string name;  // "NAME.EXT"
+    std::string fcb;   // its 11-character form, for matching
     uint8_t attribute = 0;
     uint16_t time = 0;
     uint16_t date = 0;
     uint32_t size = 0;
-    std::string host_name;      // host folder: the name in its folder
-    uint32_t first_cluster = 0; // image: the first cluster (0 = none / root)
-    uint64_t entry_offset = 0;  // image: byte offset of the 32-byte entry in the volume
+    std::string host_name;       // host folder: the name in its folder
+    uint32_t first_cluster = 0;  // image: the first cluster (0 = none / root)
+    uint64_t entry_offset = 0;   // image: byte offset of the 32-byte entry in the volume
 };
 
 enum class DriveKind { none, folder, image, changer };
@@ -49,7 +49,8 @@ struct Drive {
         std::string pattern11;
         long long mtime_ns = 0;
         long long made_ns = 0;  // steady clock
-        std::shared_ptr<const std::vector<DirEntry>> entries;  // shared with the search, never copied
+        std::shared_ptr<const std::vector<DirEntry>>
+            entries;  // shared with the search, never copied
     } last_listing;
     // Folder: the names of the last folder an entry was looked up in, by short name, so that
     // opening many files of one large folder does not list it again for each. Valid while the
@@ -72,8 +73,8 @@ struct OpenFile {
     FatCursor cursor;
     uint32_t position = 0;
     int mode = 0;
-    bool device = false;      // a DOS device (printer port, NUL): no position, writes go straight out
-    std::FILE* pipe = nullptr; // a printer port piped to a command
+    bool device = false;  // a DOS device (printer port, NUL): no position, writes go straight out
+    std::FILE* pipe = nullptr;  // a printer port piped to a command
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;

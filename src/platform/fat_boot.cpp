@@ -19,19 +19,19 @@ using namespace fat;
 namespace {
 
 // Boot sector (BIOS parameter block) offsets.
-constexpr size_t kBytesPerSector = 11;    // u16
-constexpr size_t kSectorsPerCluster = 13; // u8
-constexpr size_t kReservedSectors = 14;   // u16
-constexpr size_t kFatCount = 16;          // u8
-constexpr size_t kRootEntries = 17;       // u16
-constexpr size_t kTotalSectors16 = 19;    // u16
-constexpr size_t kFatSectors16 = 22;      // u16
-constexpr size_t kTotalSectors32 = 32;    // u32
-constexpr size_t kFatSectors32 = 36;      // u32 (FAT32)
-constexpr size_t kRootCluster32 = 44;     // u32 (FAT32)
-constexpr size_t kExtSignature16 = 38;    // 0x29 when the label field at 43 exists
+constexpr size_t kBytesPerSector = 11;     // u16
+constexpr size_t kSectorsPerCluster = 13;  // u8
+constexpr size_t kReservedSectors = 14;    // u16
+constexpr size_t kFatCount = 16;           // u8
+constexpr size_t kRootEntries = 17;        // u16
+constexpr size_t kTotalSectors16 = 19;     // u16
+constexpr size_t kFatSectors16 = 22;       // u16
+constexpr size_t kTotalSectors32 = 32;     // u32
+constexpr size_t kFatSectors32 = 36;       // u32 (FAT32)
+constexpr size_t kRootCluster32 = 44;      // u32 (FAT32)
+constexpr size_t kExtSignature16 = 38;     // 0x29 when the label field at 43 exists
 constexpr size_t kLabel16 = 43;
-constexpr size_t kExtSignature32 = 66;    // 0x29 when the label field at 71 exists
+constexpr size_t kExtSignature32 = 66;  // 0x29 when the label field at 71 exists
 constexpr size_t kLabel32 = 71;
 // MBR: four 16-byte partition entries from 446; type at +4, first LBA at +8.
 constexpr size_t kPartitionTable = 446;
@@ -45,7 +45,8 @@ bool parse_boot_sector(const uint8_t* b, uint64_t volume_bytes, FatVolume& v) {
     v.reserved_sectors = get16(b + kReservedSectors);
     v.fat_count = b[kFatCount];
     v.root_entries = get16(b + kRootEntries);
-    v.total_sectors = get16(b + kTotalSectors16) ? get16(b + kTotalSectors16) : get32(b + kTotalSectors32);
+    v.total_sectors =
+        get16(b + kTotalSectors16) ? get16(b + kTotalSectors16) : get32(b + kTotalSectors32);
     uint32_t fat16 = get16(b + kFatSectors16);
     v.fat_sectors = fat16 ? fat16 : get32(b + kFatSectors32);
     uint32_t bps = v.bytes_per_sector;
@@ -55,7 +56,8 @@ bool parse_boot_sector(const uint8_t* b, uint64_t volume_bytes, FatVolume& v) {
     if (v.total_sectors == 0 || v.fat_sectors == 0) return false;
     (void)volume_bytes;
     uint64_t root_sectors = (uint64_t{v.root_entries} * kEntryBytes + bps - 1) / bps;
-    uint64_t data_start = uint64_t{v.reserved_sectors} + uint64_t{v.fat_count} * v.fat_sectors + root_sectors;
+    uint64_t data_start =
+        uint64_t{v.reserved_sectors} + uint64_t{v.fat_count} * v.fat_sectors + root_sectors;
     if (data_start >= v.total_sectors) return false;
     uint64_t clusters = (v.total_sectors - data_start) / v.sectors_per_cluster;
     if (clusters == 0 || clusters > 0x0FFFFFF5) return false;
@@ -81,8 +83,18 @@ bool parse_boot_sector(const uint8_t* b, uint64_t volume_bytes, FatVolume& v) {
 
 bool fat_partition_type(uint8_t type) {
     switch (type) {
-        case 0x01: case 0x04: case 0x06: case 0x0B: case 0x0C: case 0x0E:
-        case 0x11: case 0x14: case 0x16: case 0x1B: case 0x1C: case 0x1E:
+        case 0x01:
+        case 0x04:
+        case 0x06:
+        case 0x0B:
+        case 0x0C:
+        case 0x0E:
+        case 0x11:
+        case 0x14:
+        case 0x16:
+        case 0x1B:
+        case 0x1C:
+        case 0x1E:
             return true;
         default:
             return false;
@@ -110,7 +122,8 @@ int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out, boo
     off_t end = lseek(v->fd, 0, SEEK_END);
     if (end < 0) return fail(errno == ENOMEDIUM ? CRIT_NOT_READY : CRIT_CRC);
     v->image_bytes = static_cast<uint64_t>(end);
-    if (v->image_bytes < 512) return fail(v->image_bytes == 0 ? CRIT_NOT_READY : CRIT_UNKNOWN_MEDIA);
+    if (v->image_bytes < 512)
+        return fail(v->image_bytes == 0 ? CRIT_NOT_READY : CRIT_UNKNOWN_MEDIA);
     uint8_t boot[512];
     if (int rc = read_at(*v, 0, boot, sizeof boot)) return rc;
     if (!parse_boot_sector(boot, v->image_bytes, *v)) {
@@ -125,7 +138,8 @@ int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out, boo
             v->base_bytes = lba * 512;
             uint8_t part[512];
             if (int rc = read_at(*v, v->base_bytes, part, sizeof part)) return rc;
-            if (!parse_boot_sector(part, v->image_bytes - v->base_bytes, *v)) return fail(CRIT_UNKNOWN_MEDIA);
+            if (!parse_boot_sector(part, v->image_bytes - v->base_bytes, *v))
+                return fail(CRIT_UNKNOWN_MEDIA);
             found = true;
         }
         if (!found) return fail(CRIT_UNKNOWN_MEDIA);

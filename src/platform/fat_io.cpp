@@ -17,7 +17,8 @@ int fail(uint8_t crit) {
 // Reads exactly `count` bytes at an absolute image offset: a short image is "sector not found",
 // a host I/O error an unreadable sector.
 int read_at(const FatVolume& v, uint64_t offset, void* buffer, size_t count) {
-    if (offset > v.image_bytes || count > v.image_bytes - offset) return fail(CRIT_SECTOR_NOT_FOUND);
+    if (offset > v.image_bytes || count > v.image_bytes - offset)
+        return fail(CRIT_SECTOR_NOT_FOUND);
     size_t got = 0;
     auto* out = static_cast<uint8_t*>(buffer);
     while (got < count) {
@@ -32,7 +33,8 @@ int read_at(const FatVolume& v, uint64_t offset, void* buffer, size_t count) {
 
 int write_at(const FatVolume& v, uint64_t offset, const void* buffer, size_t count) {
     if (!v.writable) return fail(CRIT_WRITE_PROTECT);
-    if (offset > v.image_bytes || count > v.image_bytes - offset) return fail(CRIT_SECTOR_NOT_FOUND);
+    if (offset > v.image_bytes || count > v.image_bytes - offset)
+        return fail(CRIT_SECTOR_NOT_FOUND);
     size_t put = 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
     while (put < count) {
@@ -50,12 +52,16 @@ int next_cluster(const FatVolume& v, uint32_t cluster, uint32_t& next) {
         size_t at = cluster + cluster / 2;
         uint16_t pair = get16(v.fat.data() + at);
         value = (cluster & 1) ? (pair >> 4) : (pair & 0x0FFF);
-        if (value >= 0xFF8) value = 0x0FFFFFFF;
-        else if (value == 0xFF7) value = 0x0FFFFFF7;
+        if (value >= 0xFF8)
+            value = 0x0FFFFFFF;
+        else if (value == 0xFF7)
+            value = 0x0FFFFFF7;
     } else if (v.fat_bits == 16) {
         value = get16(v.fat.data() + cluster * 2);
-        if (value >= 0xFFF8) value = 0x0FFFFFFF;
-        else if (value == 0xFFF7) value = 0x0FFFFFF7;
+        if (value >= 0xFFF8)
+            value = 0x0FFFFFFF;
+        else if (value == 0xFFF7)
+            value = 0x0FFFFFF7;
     } else {
         value = get32(v.fat.data() + size_t{cluster} * 4) & 0x0FFFFFFF;
     }
@@ -69,10 +75,14 @@ int next_cluster(const FatVolume& v, uint32_t cluster, uint32_t& next) {
     return 0;
 }
 
-bool cluster_in_range(const FatVolume& v, uint32_t cluster) { return cluster >= 2 && cluster <= v.cluster_count + 1; }
+bool cluster_in_range(const FatVolume& v, uint32_t cluster) {
+    return cluster >= 2 && cluster <= v.cluster_count + 1;
+}
 
 uint64_t cluster_offset(const FatVolume& v, uint32_t cluster) {
-    return v.base_bytes + (uint64_t{v.first_data_sector} + uint64_t{cluster - 2} * v.sectors_per_cluster) * v.bytes_per_sector;
+    return v.base_bytes +
+           (uint64_t{v.first_data_sector} + uint64_t{cluster - 2} * v.sectors_per_cluster) *
+               v.bytes_per_sector;
 }
 
 // Reads a directory's bytes: the fixed root of FAT12/16, or a chain of at most 2 MiB.
@@ -94,7 +104,8 @@ int read_dir_bytes(FatVolume& v, uint32_t first_cluster, std::vector<uint8_t>& b
         size_t at = bytes.size();
         bytes.resize(at + v.cluster_bytes());
         cluster_offsets.push_back(cluster_offset(v, cluster));
-        if (int rc = read_at(v, cluster_offsets.back(), bytes.data() + at, v.cluster_bytes())) return rc;
+        if (int rc = read_at(v, cluster_offsets.back(), bytes.data() + at, v.cluster_bytes()))
+            return rc;
         // Stop at the end marker instead of reading the rest of a long chain.
         bool ended = false;
         for (size_t e = at; e < bytes.size(); e += kEntryBytes)
@@ -105,7 +116,8 @@ int read_dir_bytes(FatVolume& v, uint32_t first_cluster, std::vector<uint8_t>& b
     return 0;
 }
 
-uint64_t entry_image_offset(const FatVolume& v, const std::vector<uint64_t>& cluster_offsets, bool fixed_root, size_t at) {
+uint64_t entry_image_offset(const FatVolume& v, const std::vector<uint64_t>& cluster_offsets,
+                            bool fixed_root, size_t at) {
     if (fixed_root) return cluster_offsets[0] + at;
     return cluster_offsets[at / v.cluster_bytes()] + at % v.cluster_bytes();
 }

@@ -14,11 +14,14 @@ namespace dkv::fat {
 
 // Directory entry: name 0-10, attribute 11, cluster high 20, time 22, date 24, cluster low 26, size 28.
 inline constexpr size_t kEntryBytes = 32;
-inline constexpr uint32_t kMaxDirBytes = 65536 * kEntryBytes;  // DOS never has more entries in one directory
+inline constexpr uint32_t kMaxDirBytes =
+    65536 * kEntryBytes;  // DOS never has more entries in one directory
 inline constexpr uint8_t kLongNameAttr = 0x0F;
 
 inline uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t get32(const uint8_t* p) { return get16(p) | (static_cast<uint32_t>(get16(p + 2)) << 16); }
+inline uint32_t get32(const uint8_t* p) {
+    return get16(p) | (static_cast<uint32_t>(get16(p + 2)) << 16);
+}
 inline void put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -40,7 +43,7 @@ uint64_t cluster_offset(const FatVolume& v, uint32_t cluster);
 // of each cluster read; the image offset of the entry at byte `at` of them.
 int read_dir_bytes(FatVolume& v, uint32_t first_cluster, std::vector<uint8_t>& bytes,
                    std::vector<uint64_t>& cluster_offsets);
-uint64_t entry_image_offset(const FatVolume& v, const std::vector<uint64_t>& cluster_offsets, bool fixed_root,
-                            size_t at);
+uint64_t entry_image_offset(const FatVolume& v, const std::vector<uint64_t>& cluster_offsets,
+                            bool fixed_root, size_t at);
 
 }  // namespace dkv::fat

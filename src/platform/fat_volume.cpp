@@ -35,15 +35,16 @@ int fat_read_dir(FatVolume& v, uint32_t first_cluster, std::vector<DirEntry>& ou
         d.time = get16(e + 22);
         d.date = get16(e + 24);
         d.size = get32(e + 28);
-        d.first_cluster = get16(e + 26) | (v.fat_bits == 32 ? static_cast<uint32_t>(get16(e + 20)) << 16 : 0);
+        d.first_cluster =
+            get16(e + 26) | (v.fat_bits == 32 ? static_cast<uint32_t>(get16(e + 20)) << 16 : 0);
         d.entry_offset = entry_image_offset(v, offsets, fixed_root, at) - v.base_bytes;
         out.push_back(std::move(d));
     }
     return 0;
 }
 
-int fat_read_file(FatVolume& v, uint32_t first_cluster, uint32_t size, uint32_t offset, void* buffer,
-                  uint32_t count, uint32_t& done, FatCursor& cursor) {
+int fat_read_file(FatVolume& v, uint32_t first_cluster, uint32_t size, uint32_t offset,
+                  void* buffer, uint32_t count, uint32_t& done, FatCursor& cursor) {
     done = 0;
     if (offset >= size || count == 0) return 0;
     if (count > size - offset) count = size - offset;
@@ -68,7 +69,8 @@ int fat_read_file(FatVolume& v, uint32_t first_cluster, uint32_t size, uint32_t 
         uint32_t within = pos % cb;
         uint32_t n = cb - within;
         if (n > count - done) n = count - done;
-        if (int rc = read_at(v, cluster_offset(v, cursor.cluster) + within, out + done, n)) return rc;
+        if (int rc = read_at(v, cluster_offset(v, cursor.cluster) + within, out + done, n))
+            return rc;
         done += n;
     }
     return 0;
@@ -81,7 +83,10 @@ void scale_free_space(uint64_t bytes_per_cluster, uint64_t total_clusters, uint6
         bps = bytes_per_cluster > 0xFFFF ? 0xFFFF : (bytes_per_cluster ? bytes_per_cluster : 512);
         spc = 1;
     }
-    while (spc > 0xFFFF) { spc /= 2; bps *= 2; }  // not met for real media
+    while (spc > 0xFFFF) {
+        spc /= 2;
+        bps *= 2;
+    }  // not met for real media
     if (free_clusters > total_clusters) free_clusters = total_clusters;
     while (total_clusters > 0xFFFF && spc * 2 <= 0x8000) {
         spc *= 2;
@@ -154,7 +159,8 @@ int fat_write_label(FatVolume& v, const std::string& name11, uint16_t date, uint
             if (slot == bytes.size()) slot = at;
             continue;
         }
-        if ((e[11] & 0x3F) != kLongNameAttr && (e[11] & (DOS_ATTR_VOLUME | DOS_ATTR_DIRECTORY)) == DOS_ATTR_VOLUME) {
+        if ((e[11] & 0x3F) != kLongNameAttr &&
+            (e[11] & (DOS_ATTR_VOLUME | DOS_ATTR_DIRECTORY)) == DOS_ATTR_VOLUME) {
             slot = at;
             existing = true;
             break;
@@ -170,7 +176,8 @@ int fat_write_label(FatVolume& v, const std::string& name11, uint16_t date, uint
     std::memcpy(entry, name11.data(), 11);
     put16(entry + 22, time);
     put16(entry + 24, date);
-    if (int rc = write_at(v, entry_image_offset(v, offsets, fixed_root, slot), entry, sizeof entry)) return rc;
+    if (int rc = write_at(v, entry_image_offset(v, offsets, fixed_root, slot), entry, sizeof entry))
+        return rc;
     if (v.label_field_offset) {
         if (int rc = write_at(v, v.base_bytes + v.label_field_offset, name11.data(), 11)) return rc;
     }

@@ -23,23 +23,23 @@ struct FatVolume {
     std::string host_path;
     int fd = -1;
     bool writable = false;
-    uint64_t base_bytes = 0;     // where the volume starts in the image (partition offset)
-    uint64_t image_bytes = 0;    // size of the image file or device
+    uint64_t base_bytes = 0;   // where the volume starts in the image (partition offset)
+    uint64_t image_bytes = 0;  // size of the image file or device
     uint32_t bytes_per_sector = 0;
     uint32_t sectors_per_cluster = 0;
     uint32_t reserved_sectors = 0;
     uint32_t fat_count = 0;
-    uint32_t root_entries = 0;       // FAT12/16 fixed root
+    uint32_t root_entries = 0;  // FAT12/16 fixed root
     uint32_t total_sectors = 0;
     uint32_t fat_sectors = 0;
-    uint32_t root_cluster = 0;       // FAT32
-    uint32_t root_dir_sector = 0;    // FAT12/16: first sector of the root
+    uint32_t root_cluster = 0;     // FAT32
+    uint32_t root_dir_sector = 0;  // FAT12/16: first sector of the root
     uint32_t root_dir_sectors = 0;
     uint32_t first_data_sector = 0;
-    uint32_t cluster_count = 0;      // data clusters 2 .. cluster_count + 1
-    int fat_bits = 0;                // 12, 16 or 32
-    uint32_t label_field_offset = 0; // boot-sector label field, 0 when the boot sector has none
-    std::vector<uint8_t> fat;        // the first FAT
+    uint32_t cluster_count = 0;       // data clusters 2 .. cluster_count + 1
+    int fat_bits = 0;                 // 12, 16 or 32
+    uint32_t label_field_offset = 0;  // boot-sector label field, 0 when the boot sector has none
+    std::vector<uint8_t> fat;         // the first FAT
 
     FatVolume() = default;
     FatVolume(const FatVolume&) = delete;
@@ -53,7 +53,8 @@ struct FatVolume {
 // disk is "not ready"; a boot sector that is neither a FAT boot sector nor an MBR with a FAT
 // partition is "unknown media".
 // `read_only` opens it for reading only (a mounted device whose label we only read).
-int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out, bool read_only = false);
+int fat_mount(const std::string& host_path, std::shared_ptr<FatVolume>& out,
+              bool read_only = false);
 
 // Every live entry of a directory in on-disk order (deleted and long-name entries skipped; volume
 // entries kept with their attribute). first_cluster 0 is the root.
@@ -67,8 +68,8 @@ struct FatCursor {
 
 // Reads `count` bytes at `offset` of a file of `size` bytes starting at `first_cluster`; `done`
 // is less than count only at the end of the file.
-int fat_read_file(FatVolume& volume, uint32_t first_cluster, uint32_t size, uint32_t offset, void* buffer,
-                  uint32_t count, uint32_t& done, FatCursor& cursor);
+int fat_read_file(FatVolume& volume, uint32_t first_cluster, uint32_t size, uint32_t offset,
+                  void* buffer, uint32_t count, uint32_t& done, FatCursor& cursor);
 
 // Free and total space from the FAT (figures scaled to DOS's 16-bit registers).
 int fat_free_space(FatVolume& volume, DiskFreeSpace& out);

@@ -19,36 +19,39 @@ HeadlessState headless;
 namespace {
 
 // Named keys of the script notation, as PC key codes.
-struct NamedKey { const char* name; uint16_t key; };
+struct NamedKey {
+    const char* name;
+    uint16_t key;
+};
 constexpr NamedKey named_keys[] = {
-    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"BS", 8}, {"Backspace", 8}, {"Space", 32}, {"lt", '<'},
-    {"S-Tab", 0x0F00}, {"Up", 0x4800}, {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00},
-    {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100}, {"Ins", 0x5200},
-    {"Del", 0x5300}, {"C-Left", 0x7300}, {"C-Right", 0x7400}, {"C-End", 0x7500}, {"C-Home", 0x7700},
-    {"C-PgUp", 0x8400}, {"C-PgDn", 0x7600},
+    {"Enter", 13},     {"Esc", 27},        {"Tab", 9},         {"BS", 8},
+    {"Backspace", 8},  {"Space", 32},      {"lt", '<'},        {"S-Tab", 0x0F00},
+    {"Up", 0x4800},    {"Down", 0x5000},   {"Left", 0x4B00},   {"Right", 0x4D00},
+    {"Home", 0x4700},  {"End", 0x4F00},    {"PgUp", 0x4900},   {"PgDn", 0x5100},
+    {"Ins", 0x5200},   {"Del", 0x5300},    {"C-Left", 0x7300}, {"C-Right", 0x7400},
+    {"C-End", 0x7500}, {"C-Home", 0x7700}, {"C-PgUp", 0x8400}, {"C-PgDn", 0x7600},
 };
 
 // Function keys: F1..F10 plain, S- (Shift), C- (Ctrl), A- (Alt).
-struct FunctionPrefix { const char* prefix; uint8_t first_scan; };
-constexpr FunctionPrefix function_prefixes[] = {{"F", 0x3B}, {"S-F", 0x54}, {"C-F", 0x5E}, {"A-F", 0x68}};
+struct FunctionPrefix {
+    const char* prefix;
+    uint8_t first_scan;
+};
+constexpr FunctionPrefix function_prefixes[] = {
+    {"F", 0x3B}, {"S-F", 0x54}, {"C-F", 0x5E}, {"A-F", 0x68}};
 
 // The key a <name> stands for; -1 unknown, -2 the dump marker.
-long key_of_name(const std::string& name)
-{
-    if (name == "dump")
-        return -2;
+long key_of_name(const std::string& name) {
+    if (name == "dump") return -2;
     for (const NamedKey& k : named_keys)
-        if (name == k.name)
-            return k.key;
+        if (name == k.name) return k.key;
     for (const FunctionPrefix& f : function_prefixes) {
         std::string prefix = f.prefix;
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
             std::string digits = name.substr(prefix.size());
-            if (digits.find_first_not_of("0123456789") != std::string::npos)
-                continue;
+            if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
             int n = std::atoi(digits.c_str());
-            if (n >= 1 && n <= 10)
-                return long(f.first_scan + n - 1) << 8;
+            if (n >= 1 && n <= 10) return long(f.first_scan + n - 1) << 8;
         }
     }
     if (name.size() == 3 && name[0] == 'C' && name[1] == '-' && std::isalpha(uint8_t(name[2])))
@@ -58,14 +61,12 @@ long key_of_name(const std::string& name)
     if (name.size() == 4 && name.compare(0, 2, "0x") == 0) {
         char* end = nullptr;
         long byte = std::strtol(name.c_str() + 2, &end, 16);
-        if (end && *end == '\0' && byte >= 0 && byte <= 0xFF)
-            return byte == 0 ? -1 : byte;
+        if (end && *end == '\0' && byte >= 0 && byte <= 0xFF) return byte == 0 ? -1 : byte;
     }
     return -1;
 }
 
-void push_entry(std::vector<int>& entries, uint16_t key)
-{
+void push_entry(std::vector<int>& entries, uint16_t key) {
     if (key & 0xFF) {
         entries.push_back(key & 0xFF);
     } else {
@@ -78,8 +79,7 @@ void dump_at_marker() { headless_dump("dump"); }
 
 void dump_at_exit() { headless_dump("exit"); }
 
-void keys_ended()
-{
+void keys_ended() {
     headless_dump("keys-ended");
     terminal.fatal_hook = nullptr;
     headless.dump_path.clear();
@@ -88,8 +88,7 @@ void keys_ended()
 
 }  // namespace
 
-bool parse_key_script(const std::string& script, std::vector<int>& entries, std::string& error)
-{
+bool parse_key_script(const std::string& script, std::vector<int>& entries, std::string& error) {
     std::vector<int> out;
     int line = 1;
     bool line_start = true;
@@ -100,11 +99,9 @@ bool parse_key_script(const std::string& script, std::vector<int>& entries, std:
             line_start = true;
             continue;
         }
-        if (c == '\r')
-            continue;
+        if (c == '\r') continue;
         if (line_start && c == '#') {  // a comment line
-            while (i + 1 < script.size() && script[i + 1] != '\n')
-                ++i;
+            while (i + 1 < script.size() && script[i + 1] != '\n') ++i;
             continue;
         }
         line_start = false;
@@ -118,7 +115,9 @@ bool parse_key_script(const std::string& script, std::vector<int>& entries, std:
         }
         size_t close = script.find('>', i + 1);
         std::string name = close == std::string::npos ? "" : script.substr(i + 1, close - i - 1);
-        long key = close == std::string::npos || name.find('\n') != std::string::npos ? -1 : key_of_name(name);
+        long key = close == std::string::npos || name.find('\n') != std::string::npos
+                       ? -1
+                       : key_of_name(name);
         if (key == -1) {
             error = "key script line " + std::to_string(line) + ": unknown key <" + name + ">";
             return false;
@@ -133,41 +132,35 @@ bool parse_key_script(const std::string& script, std::vector<int>& entries, std:
     return true;
 }
 
-std::string format_screen_dump(int number, const std::string& reason)
-{
+std::string format_screen_dump(int number, const std::string& reason) {
     std::ostringstream out;
     out << "=== screen " << number << ' ' << reason << '\n';
     out << "size " << video.rows << ' ' << video.columns << '\n';
     out << "cursor " << video.cursor_row << ' ' << video.cursor_column << '\n';
     out << "text\n";
     for (const std::string& line : video_text()) {
-        for (char c : line)
-            out << cp437_to_utf8(uint8_t(c));
+        for (char c : line) out << cp437_to_utf8(uint8_t(c));
         out << '\n';
     }
     out << "attributes\n";
-    for (const std::string& line : video_attributes())
-        out << line << '\n';
+    for (const std::string& line : video_attributes()) out << line << '\n';
     out << "=== end\n";
     return out.str();
 }
 
-void headless_dump(const std::string& reason)
-{
-    if (headless.dump_path.empty())
-        return;
+void headless_dump(const std::string& reason) {
+    if (headless.dump_path.empty()) return;
     std::ofstream file(headless.dump_path, std::ios::binary | std::ios::app);
     file << format_screen_dump(++headless.dumps, reason);
 }
 
-int headless_start()
-{
+int headless_start() {
     const char* keys_path = std::getenv("DKVKEYS");
-    if (!keys_path || !*keys_path)
-        return 0;
+    if (!keys_path || !*keys_path) return 0;
     std::ifstream file(keys_path, std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "%s: cannot read the key script %s\n", program_invocation_short_name, keys_path);
+        std::fprintf(stderr, "%s: cannot read the key script %s\n", program_invocation_short_name,
+                     keys_path);
         return -1;
     }
     std::stringstream text;
@@ -175,7 +168,8 @@ int headless_start()
     std::vector<int> entries;
     std::string error;
     if (!parse_key_script(text.str(), entries, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, keys_path, error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, keys_path,
+                     error.c_str());
         return -1;
     }
     reset_key_input();

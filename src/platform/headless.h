@@ -16,7 +16,7 @@ std::string format_screen_dump(int number, const std::string& reason);
 
 struct HeadlessState {
     bool active = false;
-    std::string dump_path;   // empty: no dumps
+    std::string dump_path;  // empty: no dumps
     int dumps = 0;
 };
 

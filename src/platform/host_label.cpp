@@ -81,7 +81,8 @@ std::string ext_label(const std::string& device) {
     unsigned char super[256] = {};
     ssize_t n = pread(fd, super, sizeof super, 1024);
     ::close(fd);
-    if (n != static_cast<ssize_t>(sizeof super) || super[56] != 0x53 || super[57] != 0xEF) return "";
+    if (n != static_cast<ssize_t>(sizeof super) || super[56] != 0x53 || super[57] != 0xEF)
+        return "";
     std::string name(reinterpret_cast<const char*>(super + 120), 16);
     return host_label_to_dos(name.substr(0, name.find('\0')));
 }
@@ -131,7 +132,9 @@ std::string host_volume_label(const std::string& host_dir) {
     if (stat(host_dir.c_str(), &st) != 0) return "";
     std::string device = mount_source(st.st_dev);
     struct stat dev {};
-    if (device.empty() || device[0] != '/' || stat(device.c_str(), &dev) != 0 || !S_ISBLK(dev.st_mode)) return "";
+    if (device.empty() || device[0] != '/' || stat(device.c_str(), &dev) != 0 ||
+        !S_ISBLK(dev.st_mode))
+        return "";
     for (auto reader : {ext_label, fat_label, udev_label}) {
         std::string label = reader(device);
         if (!label.empty()) return label;

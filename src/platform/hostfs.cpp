@@ -44,7 +44,8 @@ void read_names(DIR* dir, std::vector<RawEntry>& out) {
         if (t == DT_FIFO || t == DT_SOCK || t == DT_CHR || t == DT_BLK) continue;
         out.push_back({d->d_name, t});
     }
-    std::sort(out.begin(), out.end(), [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -54,7 +55,9 @@ std::string join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-uint32_t clamp_size(unsigned long long bytes) { return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes); }
+uint32_t clamp_size(unsigned long long bytes) {
+    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
 
 namespace {
 
@@ -72,7 +75,8 @@ int parse_hex_attribute(const std::string& text) {
 
 uint32_t le32(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8) |
-           (static_cast<uint8_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+           (static_cast<uint8_t>(b[at + 2]) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
 }
 
 }  // namespace
@@ -90,7 +94,8 @@ int parse_dosattrib(const std::string& value) {
     unsigned version = static_cast<uint8_t>(value[at]) | (static_cast<uint8_t>(value[at + 1]) << 8);
     at = (at + 2 + 3) & ~size_t{3};
     at += 4;  // the union switch repeats the version
-    if (version == 1 || version == 2) return at + 4 <= value.size() ? static_cast<int>(le32(value, at) & 0xFF) : -1;
+    if (version == 1 || version == 2)
+        return at + 4 <= value.size() ? static_cast<int>(le32(value, at) & 0xFF) : -1;
     if (version < 3 || version > 5 || at + 8 > value.size()) return -1;
     if (!(le32(value, at) & 1)) return -1;
     return static_cast<int>(le32(value, at + 4) & 0xFF);
@@ -101,7 +106,8 @@ namespace {
 // Reads user.DOSATTRIB of an entry relative to its open folder. getxattrat (Linux 6.13) saves the
 // walk of the whole path that getxattr makes for every file, which costs more than the stat; older
 // kernels answer ENOSYS and we use the path.
-ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& host_dir, char* value, size_t size) {
+ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& host_dir,
+                       char* value, size_t size) {
 #if defined(__linux__)
     constexpr long kGetxattrat = 464;
     struct {
@@ -110,7 +116,8 @@ ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& h
         uint32_t flags;
     } args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
     if (dir_fd >= 0) {
-        long n = syscall(kGetxattrat, dir_fd, name.c_str(), 0, "user.DOSATTRIB", &args, sizeof args);
+        long n =
+            syscall(kGetxattrat, dir_fd, name.c_str(), 0, "user.DOSATTRIB", &args, sizeof args);
         if (n >= 0 || errno != ENOSYS) return n;
     }
 #endif
@@ -124,7 +131,8 @@ bool keeps_xattrs(uint64_t device) {
     return std::find(none.begin(), none.end(), device) == none.end();
 }
 
-uint8_t attribute_of(int dir_fd, const std::string& host_dir, const std::string& name, const struct stat& st) {
+uint8_t attribute_of(int dir_fd, const std::string& host_dir, const std::string& name,
+                     const struct stat& st) {
     bool is_dir = S_ISDIR(st.st_mode);
     uint8_t attr = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
     if (!(st.st_mode & S_IWUSR)) attr |= DOS_ATTR_READ_ONLY;
@@ -138,7 +146,8 @@ uint8_t attribute_of(int dir_fd, const std::string& host_dir, const std::string&
         int dos = parse_dosattrib(std::string(value, static_cast<size_t>(n)));
         if (dos >= 0) {
             // The stored bits replace ours, except that the host decides what is a directory.
-            attr = static_cast<uint8_t>(dos & (DOS_ATTR_READ_ONLY | DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE));
+            attr = static_cast<uint8_t>(
+                dos & (DOS_ATTR_READ_ONLY | DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE));
             if (is_dir) attr |= DOS_ATTR_DIRECTORY;
         }
     }
@@ -190,7 +199,8 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
             continue;
         }
         struct stat st {};
-        if (fstatat(fd, names[i].c_str(), &st, 0) != 0) continue;  // dangling link or vanished entry
+        if (fstatat(fd, names[i].c_str(), &st, 0) != 0)
+            continue;  // dangling link or vanished entry
         bool is_dir = S_ISDIR(st.st_mode);
         if (!is_dir && !S_ISREG(st.st_mode)) continue;
         if (is_dir && t != DT_DIR && links_to_ancestor(host_dir, names[i])) continue;

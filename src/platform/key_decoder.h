@@ -12,16 +12,16 @@ namespace dkv {
 
 // A mouse report of the terminal (xterm X10 or SGR form), 0-based cell position.
 struct MouseReport {
-    int button = 0;      // 0 left, 1 middle, 2 right, 3 released (X10 form)
+    int button = 0;  // 0 left, 1 middle, 2 right, 3 released (X10 form)
     int column = 0;
     int row = 0;
-    bool pressed = true; // false for a release
-    bool motion = false; // moved with a button held
+    bool pressed = true;  // false for a release
+    bool motion = false;  // moved with a button held
 };
 
 struct KeyDecoder {
-    std::string buffer;                    // bytes of a sequence not yet complete
-    std::deque<MouseReport> mouse_reports; // for the mouse driver; never keys
+    std::string buffer;                     // bytes of a sequence not yet complete
+    std::deque<MouseReport> mouse_reports;  // for the mouse driver; never keys
 };
 
 // Decodes what it can of buffer + bytes; an incomplete tail stays buffered.

@@ -21,13 +21,13 @@ using KeyHook = void (*)();
 
 struct KeyInput {
     KeySource source = KeySource::queue;
-    std::deque<int> queued;      // PC key bytes and dump markers
-    int exhausted_reads = 0;     // waits that found the queue empty, in a row
+    std::deque<int> queued;          // PC key bytes and dump markers
+    int exhausted_reads = 0;         // waits that found the queue empty, in a row
     KeyHook on_exhausted = nullptr;  // queue ran out while waiting; unset: deliver Esc
     KeyHook on_dump = nullptr;       // a dump marker was reached
     KeyHook before_wait = nullptr;   // about to wait (the presenter draws the screen)
     KeyDecoder decoder;
-    std::deque<int> decoded;     // PC key bytes decoded from the terminal, not yet read
+    std::deque<int> decoded;  // PC key bytes decoded from the terminal, not yet read
     std::chrono::steady_clock::time_point last_draw{};  // polling redraws now and then
 };
 

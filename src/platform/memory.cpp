@@ -14,8 +14,8 @@ namespace {
 uint32_t host_free_memory() {
     struct sysinfo info {};
     if (sysinfo(&info) != 0) return 0xFFFFFFFFu;
-    unsigned long long bytes =
-        (static_cast<unsigned long long>(info.freeram) + info.bufferram) * (info.mem_unit ? info.mem_unit : 1);
+    unsigned long long bytes = (static_cast<unsigned long long>(info.freeram) + info.bufferram) *
+                               (info.mem_unit ? info.mem_unit : 1);
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
 
@@ -23,7 +23,8 @@ constexpr long long kHostFigureLifeNs = 20'000'000;  // 20 ms
 
 uint32_t cached_host_free_memory() {
     long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch()).count();
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
     MemoryState& m = memory_state;
     if (!m.host_known || now - m.host_read_ns >= kHostFigureLifeNs) {
         m.host_bytes = host_free_memory();
@@ -35,7 +36,9 @@ uint32_t cached_host_free_memory() {
 
 }  // namespace
 
-uint32_t free_memory() { return memory_state.source ? memory_state.source() : cached_host_free_memory(); }
+uint32_t free_memory() {
+    return memory_state.source ? memory_state.source() : cached_host_free_memory();
+}
 
 void set_free_memory_source(FreeMemorySource source) { memory_state.source = source; }
 

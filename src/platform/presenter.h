@@ -18,9 +18,9 @@ struct PresenterState {
     int columns = 0;
     int terminal_rows = 0;
     int terminal_columns = 0;
-    int top_row = 0;              // first screen row shown when the terminal is too short
+    int top_row = 0;  // first screen row shown when the terminal is too short
     int bells_seen = 0;
-    int cursor_row = -1;          // where the terminal cursor was left
+    int cursor_row = -1;  // where the terminal cursor was left
     int cursor_column = -1;
 };
 
@@ -33,7 +33,8 @@ struct TerminalLook {
 
 // The bytes that bring the terminal from what state says it shows to what video holds; updates
 // state. Empty when nothing changed.
-std::string present_frame(PresenterState& state, const VideoMemory& video, const TerminalLook& look);
+std::string present_frame(PresenterState& state, const VideoMemory& video,
+                          const TerminalLook& look);
 
 // The SGR sequence for a PC attribute byte.
 std::string attribute_sgr(uint8_t attr, bool colours);

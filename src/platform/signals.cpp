@@ -8,17 +8,14 @@ namespace dkv {
 
 namespace {
 
-void on_break(int)
-{
-    if (terminal.break_handler)
-        terminal.break_handler();
+void on_break(int) {
+    if (terminal.break_handler) terminal.break_handler();
 }
 
 void on_resize(int) { terminal.resized = 1; }
 
 // Put the terminal back, then die of the same signal so the parent sees why.
-void on_end(int signal_number)
-{
+void on_end(int signal_number) {
     terminal_restore();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -26,18 +23,14 @@ void on_end(int signal_number)
 
 // A stop from outside (kill -TSTP; Ctrl-Z itself is a key here): the shell gets its terminal
 // back while we are stopped, and we take it again, redrawn, when continued.
-void on_stop(int)
-{
+void on_stop(int) {
     bool ours = terminal.active && !terminal.suspended;
-    if (ours)
-        terminal_suspend();
+    if (ours) terminal_suspend();
     std::raise(SIGSTOP);
-    if (ours)
-        terminal_resume();
+    if (ours) terminal_resume();
 }
 
-void install(int signal_number, void (*handler)(int))
-{
+void install(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -47,8 +40,7 @@ void install(int signal_number, void (*handler)(int))
 
 }  // namespace
 
-void install_signal_handlers(void (*break_handler)())
-{
+void install_signal_handlers(void (*break_handler)()) {
     terminal.break_handler = break_handler;
     install(SIGINT, on_break);
     install(SIGWINCH, on_resize);

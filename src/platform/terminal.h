@@ -2,26 +2,26 @@
 // SIGTERM, SIGHUP), reading bytes with a timeout, writing, and its size and colour ability.
 #pragma once
 
+#include <termios.h>
 #include <csignal>
 #include <string>
-#include <termios.h>
 
 #include "platform/presenter.h"
 
 namespace dkv {
 
 struct TerminalState {
-    bool active = false;        // raw mode is on and the screen is ours
-    bool suspended = false;     // handed back for a while (DOS shell)
-    bool mouse_on = false;      // mouse reports asked for
+    bool active = false;     // raw mode is on and the screen is ours
+    bool suspended = false;  // handed back for a while (DOS shell)
+    bool mouse_on = false;   // mouse reports asked for
     int in_fd = 0;
     int out_fd = 1;
-    termios saved{};            // modes at open, put back on every way out
-    bool colours = true;        // the terminal shows the 8 PC colours
-    bool utf8 = true;           // the locale's character set is UTF-8
-    int rows = 25;              // its size in cells
+    termios saved{};      // modes at open, put back on every way out
+    bool colours = true;  // the terminal shows the 8 PC colours
+    bool utf8 = true;     // the locale's character set is UTF-8
+    int rows = 25;        // its size in cells
     int columns = 80;
-    unsigned char dos_console_info = 0xD3;  // device information of the DOS console (bit 5: raw)
+    unsigned char dos_console_info = 0xD3;   // device information of the DOS console (bit 5: raw)
     volatile std::sig_atomic_t resized = 0;  // SIGWINCH seen: the presenter redraws everything
     void (*break_handler)() = nullptr;       // SIGINT (Ctrl-Break); runs inside the signal handler
     void (*fatal_hook)() = nullptr;          // runs first on a fatal end (headless: final dump)
@@ -63,6 +63,5 @@ void terminal_query_size();
 // Ends the program after a failure nothing can recover from: terminal restored, the message on
 // standard error, exit status 3.
 [[noreturn]] void terminal_fatal(const char* message);
-
 
 }  // namespace dkv

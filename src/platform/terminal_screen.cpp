@@ -7,8 +7,7 @@ namespace dkv {
 
 VideoMemory video;
 
-void video_reset(int rows, int columns)
-{
+void video_reset(int rows, int columns) {
     // The bells are output to the terminal, not screen content: a new geometry neither loses
     // one not yet passed on nor makes the presenter ring again for old ones.
     int bells = video.bells;
@@ -19,18 +18,14 @@ void video_reset(int rows, int columns)
     video.cells.assign(size_t(video.rows) * size_t(video.columns), 0x0720);
 }
 
-uint16_t* video_cell(int row, int column)
-{
-    if (row < 0 || column < 0 || row >= video.rows || column >= video.columns)
-        return nullptr;
+uint16_t* video_cell(int row, int column) {
+    if (row < 0 || column < 0 || row >= video.rows || column >= video.columns) return nullptr;
     size_t index = size_t(row) * size_t(video.columns) + size_t(column);
-    if (index >= video.cells.size())
-        return nullptr;
+    if (index >= video.cells.size()) return nullptr;
     return &video.cells[index];
 }
 
-std::vector<std::string> video_text()
-{
+std::vector<std::string> video_text() {
     std::vector<std::string> lines;
     for (int r = 0; r < video.rows; ++r) {
         std::string line;
@@ -45,8 +40,7 @@ std::vector<std::string> video_text()
     return lines;
 }
 
-std::vector<std::string> video_attributes()
-{
+std::vector<std::string> video_attributes() {
     std::vector<std::string> lines;
     for (int r = 0; r < video.rows; ++r) {
         std::string line;
@@ -68,14 +62,13 @@ namespace {
 // ANSI colour number to the adapter's colour bits.
 constexpr uint8_t adapter_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void ansi_scroll_up()
-{
+void ansi_scroll_up() {
     std::copy(video.cells.begin() + video.columns, video.cells.end(), video.cells.begin());
-    std::fill(video.cells.end() - video.columns, video.cells.end(), uint16_t(video.ansi_attr << 8 | 0x20));
+    std::fill(video.cells.end() - video.columns, video.cells.end(),
+              uint16_t(video.ansi_attr << 8 | 0x20));
 }
 
-void ansi_line_feed()
-{
+void ansi_line_feed() {
     if (video.ansi_row + 1 >= video.rows)
         ansi_scroll_up();
     else
@@ -84,8 +77,7 @@ void ansi_line_feed()
 
 // Like the BIOS teletype output under DOS: writing the last column wraps at once, and at the
 // bottom right that scrolls the screen.
-void ansi_put(uint8_t ch)
-{
+void ansi_put(uint8_t ch) {
     if (uint16_t* cell = video_cell(video.ansi_row, video.ansi_column))
         *cell = uint16_t(video.ansi_attr << 8 | ch);
     if (++video.ansi_column >= video.columns) {
@@ -94,8 +86,7 @@ void ansi_put(uint8_t ch)
     }
 }
 
-void ansi_sgr(const std::vector<int>& params)
-{
+void ansi_sgr(const std::vector<int>& params) {
     if (params.empty()) {
         video.ansi_attr = 0x07;
         return;
@@ -121,8 +112,7 @@ void ansi_sgr(const std::vector<int>& params)
 }
 
 // Runs one complete sequence ESC [ params final.
-void ansi_sequence(const std::string& params_text, char final)
-{
+void ansi_sequence(const std::string& params_text, char final) {
     std::vector<int> params;
     bool private_mode = !params_text.empty() && (params_text[0] == '=' || params_text[0] == '?');
     int value = -1;
@@ -134,43 +124,60 @@ void ansi_sequence(const std::string& params_text, char final)
             value = -1;
         }
     }
-    if (value >= 0 || !params.empty())
-        params.push_back(value < 0 ? 0 : value);
-    if (private_mode)
-        return;  // video mode selection: the emulated screen keeps its geometry
-    auto arg = [&](size_t i, int fallback) { return i < params.size() && params[i] > 0 ? params[i] : fallback; };
+    if (value >= 0 || !params.empty()) params.push_back(value < 0 ? 0 : value);
+    if (private_mode) return;  // video mode selection: the emulated screen keeps its geometry
+    auto arg = [&](size_t i, int fallback) {
+        return i < params.size() && params[i] > 0 ? params[i] : fallback;
+    };
     switch (final) {
-    case 'H':
-    case 'f':
-        video.ansi_row = std::clamp(arg(0, 1) - 1, 0, video.rows - 1);
-        video.ansi_column = std::clamp(arg(1, 1) - 1, 0, video.columns - 1);
-        break;
-    case 'A': video.ansi_row = std::max(0, video.ansi_row - arg(0, 1)); break;
-    case 'B': video.ansi_row = std::min(video.rows - 1, video.ansi_row + arg(0, 1)); break;
-    case 'C': video.ansi_column = std::min(video.columns - 1, video.ansi_column + arg(0, 1)); break;
-    case 'D': video.ansi_column = std::max(0, video.ansi_column - arg(0, 1)); break;
-    case 'J':
-        if (arg(0, 0) == 2) {
-            std::fill(video.cells.begin(), video.cells.end(), uint16_t(video.ansi_attr << 8 | 0x20));
-            video.ansi_row = video.ansi_column = 0;
-        }
-        break;
-    case 'K':
-        for (int c = video.ansi_column; c < video.columns; ++c)
-            if (uint16_t* cell = video_cell(video.ansi_row, c))
-                *cell = uint16_t(video.ansi_attr << 8 | 0x20);
-        break;
-    case 'm': ansi_sgr(params); break;
-    case 's': video.ansi_saved_row = video.ansi_row; video.ansi_saved_column = video.ansi_column; break;
-    case 'u': video.ansi_row = video.ansi_saved_row; video.ansi_column = video.ansi_saved_column; break;
-    default: break;  // unknown: dropped
+        case 'H':
+        case 'f':
+            video.ansi_row = std::clamp(arg(0, 1) - 1, 0, video.rows - 1);
+            video.ansi_column = std::clamp(arg(1, 1) - 1, 0, video.columns - 1);
+            break;
+        case 'A':
+            video.ansi_row = std::max(0, video.ansi_row - arg(0, 1));
+            break;
+        case 'B':
+            video.ansi_row = std::min(video.rows - 1, video.ansi_row + arg(0, 1));
+            break;
+        case 'C':
+            video.ansi_column = std::min(video.columns - 1, video.ansi_column + arg(0, 1));
+            break;
+        case 'D':
+            video.ansi_column = std::max(0, video.ansi_column - arg(0, 1));
+            break;
+        case 'J':
+            if (arg(0, 0) == 2) {
+                std::fill(video.cells.begin(), video.cells.end(),
+                          uint16_t(video.ansi_attr << 8 | 0x20));
+                video.ansi_row = video.ansi_column = 0;
+            }
+            break;
+        case 'K':
+            for (int c = video.ansi_column; c < video.columns; ++c)
+                if (uint16_t* cell = video_cell(video.ansi_row, c))
+                    *cell = uint16_t(video.ansi_attr << 8 | 0x20);
+            break;
+        case 'm':
+            ansi_sgr(params);
+            break;
+        case 's':
+            video.ansi_saved_row = video.ansi_row;
+            video.ansi_saved_column = video.ansi_column;
+            break;
+        case 'u':
+            video.ansi_row = video.ansi_saved_row;
+            video.ansi_column = video.ansi_saved_column;
+            break;
+        default:
+            break;  // unknown: dropped
     }
 }
 
 }  // namespace
 
-void ansi_write(const std::string& bytes)
-{
+void ansi_write(const std::string& bytes) {
     if (video.cells.size() != size_t(video.rows) * size_t(video.columns))
         video_reset(video.rows, video.columns);
     video.dirty = true;
@@ -187,8 +194,7 @@ void ansi_write(const std::string& bytes)
             }
             if (ch >= 0x40 && ch <= 0x7E) {
                 // An overlong sequence is swallowed up to its end but not carried out.
-                if (pending.size() < 32)
-                    ansi_sequence(pending.substr(2), char(ch));
+                if (pending.size() < 32) ansi_sequence(pending.substr(2), char(ch));
                 pending.clear();
             } else if (pending.size() < 32) {
                 pending += char(ch);
@@ -196,13 +202,28 @@ void ansi_write(const std::string& bytes)
             continue;
         }
         switch (ch) {
-        case 0x1B: pending.assign(1, char(0x1B)); break;
-        case '\r': video.ansi_column = 0; break;
-        case '\n': ansi_line_feed(); break;
-        case '\b': video.ansi_column = std::max(0, std::min(video.ansi_column, video.columns) - 1); break;
-        case 0x07: ++video.bells; break;
-        case '\t': do ansi_put(' '); while (video.ansi_column % 8 != 0 && video.ansi_column < video.columns); break;
-        default: ansi_put(ch); break;
+            case 0x1B:
+                pending.assign(1, char(0x1B));
+                break;
+            case '\r':
+                video.ansi_column = 0;
+                break;
+            case '\n':
+                ansi_line_feed();
+                break;
+            case '\b':
+                video.ansi_column = std::max(0, std::min(video.ansi_column, video.columns) - 1);
+                break;
+            case 0x07:
+                ++video.bells;
+                break;
+            case '\t':
+                do ansi_put(' ');
+                while (video.ansi_column % 8 != 0 && video.ansi_column < video.columns);
+                break;
+            default:
+                ansi_put(ch);
+                break;
         }
     }
     video.cursor_row = std::min(video.ansi_row, video.rows - 1);

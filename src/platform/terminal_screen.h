@@ -28,8 +28,8 @@ struct VideoMemory {
     int ansi_saved_row = 0;
     int ansi_saved_column = 0;
     std::string ansi_pending;
-    int bells = 0;                // bell characters written (the terminal gets them too)
-    bool dirty = true;            // changed since the presenter last drew it
+    int bells = 0;      // bell characters written (the terminal gets them too)
+    bool dirty = true;  // changed since the presenter last drew it
 };
 
 extern VideoMemory video;

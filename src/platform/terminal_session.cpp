@@ -1,7 +1,7 @@
 #include "platform/terminal_session.h"
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -11,14 +11,11 @@
 
 namespace dkv {
 
-int console_session_start(void (*break_handler)())
-{
+int console_session_start(void (*break_handler)()) {
     int scripted = headless_start();
-    if (scripted < 0)
-        return 1;
+    if (scripted < 0) return 1;
     install_signal_handlers(break_handler);
-    if (scripted > 0)
-        return 0;
+    if (scripted > 0) return 0;
     if (!terminal_open()) {
         std::fprintf(stderr,
                      "%s: needs a terminal; to run it without one, name a key script in DKVKEYS "
@@ -31,8 +28,7 @@ int console_session_start(void (*break_handler)())
     return 0;
 }
 
-void console_session_end()
-{
+void console_session_end() {
     present();
     terminal_restore();
 }

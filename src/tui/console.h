@@ -44,7 +44,7 @@ using MousePollHook = int (*)();
 struct ConsoleState {
     uint8_t pending_keys[pending_keys_max] = {};
     uint16_t pending_count = 0;
-    uint16_t cursor_row = 0;     // set by con_where
+    uint16_t cursor_row = 0;  // set by con_where
     uint16_t cursor_column = 0;
     volatile std::sig_atomic_t abort_requested = 0;  // also set by the Ctrl-Break handler
     bool paused = false;
@@ -93,8 +93,10 @@ int get_answer_key(int default_char);
 int ask_yes_no(int default_answer);
 
 // Strings (CP437 bytes).
-size_t append_strings(std::string& destination, size_t max_length, std::initializer_list<const char*> texts);
-size_t append_strings(char* destination, size_t max_length, std::initializer_list<const char*> texts);
+size_t append_strings(std::string& destination, size_t max_length,
+                      std::initializer_list<const char*> texts);
+size_t append_strings(char* destination, size_t max_length,
+                      std::initializer_list<const char*> texts);
 size_t trim_right(std::string& text);
 size_t trim_right(char* text);
 void strip_line_end(std::string& text);

@@ -7,8 +7,7 @@
 
 namespace dkv {
 
-void reset_console_for_test()
-{
+void reset_console_for_test() {
     reset_screen();
     reset_console();
     reset_key_input();
@@ -18,12 +17,10 @@ void reset_console_for_test()
     scr_clear(1);
 }
 
-bool queue_keys(const std::string& script)
-{
+bool queue_keys(const std::string& script) {
     std::vector<int> entries;
     std::string error;
-    if (!parse_key_script(script, entries, error))
-        return false;
+    if (!parse_key_script(script, entries, error)) return false;
     key_input.queued.insert(key_input.queued.end(), entries.begin(), entries.end());
     return true;
 }
@@ -36,31 +33,25 @@ int exhausted_key_reads() { return key_input.exhausted_reads; }
 
 std::vector<std::string> screen_lines() { return video_text(); }
 
-std::string screen_line(int row)
-{
+std::string screen_line(int row) {
     std::vector<std::string> lines = video_text();
     return row >= 0 && size_t(row) < lines.size() ? lines[size_t(row)] : std::string();
 }
 
-std::string screen_text()
-{
+std::string screen_text() {
     std::vector<std::string> lines = video_text();
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
     std::string text;
-    for (size_t i = 0; i < lines.size(); ++i)
-        text += (i ? "\n" : "") + lines[i];
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
     return text;
 }
 
-char screen_char(int row, int column)
-{
+char screen_char(int row, int column) {
     uint16_t* cell = video_cell(row, column);
     return cell ? char(*cell & 0xFF) : '\0';
 }
 
-uint8_t screen_attr(int row, int column)
-{
+uint8_t screen_attr(int row, int column) {
     uint16_t* cell = video_cell(row, column);
     return cell ? uint8_t(*cell >> 8) : 0;
 }

@@ -53,7 +53,7 @@ std::string build_file_name(std::string_view override_name, std::string_view bas
     std::string_view first = !override_name.empty() ? override_name
                              : !base.empty()        ? base
                                                     : default_name;
-    std::string_view second = !base.empty()          ? base
+    std::string_view second = !base.empty()            ? base
                               : !override_name.empty() ? override_name
                                                        : default_name;
     std::string name = merge_path(merge_path(first, second), default_name);

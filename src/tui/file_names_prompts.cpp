@@ -38,10 +38,10 @@ int confirm_overwrite(std::string& name) {
 
 void ask_file_name(int direction, FileKind kind, std::string& name) {
     const bool popup = edit_state.file_popup;
-    put_strings(cfg_dos_prompts(),
-                {"Enter/edit ", direction == 0 ? "input" : "output",
-                 kind == FileKind::configuration ? " configuration file name" : " database file name",
-                 popup ? ", TAB popup," : "", " or ", "ESC", ":\n"});
+    put_strings(cfg_dos_prompts(), {"Enter/edit ", direction == 0 ? "input" : "output",
+                                    kind == FileKind::configuration ? " configuration file name"
+                                                                    : " database file name",
+                                    popup ? ", TAB popup," : "", " or ", "ESC", ":\n"});
     // Until a selection window is installed, Tab is refused like any other control key.
     unsigned flags = kEditMacros | kEditUpperCase | kEditRefuseControl;
     if (popup && edit_state.file_select) flags |= kEditTabEnds;

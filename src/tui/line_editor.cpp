@@ -236,15 +236,24 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding kBindings[] = {
-    {key_enter, on_enter, false},        {key_ctrl_j, on_enter, false},
-    {key_ctrl_r, on_return_key, false},   {key_esc, on_escape, false},
-    {key_home, on_home, false},          {key_end, on_end, false},
-    {key_left, on_left, false},          {key_right, on_right, false},
-    {key_up, on_up_down, false},         {key_down, on_up_down, false},
-    {key_pgup, on_page_up, false},       {key_pgdn, on_page_down, false},
-    {key_ins, on_insert, false},         {key_del, on_delete, false},
-    {key_ctrl_left, on_word_left, false}, {key_ctrl_right, on_word_right, false},
-    {key_ctrl_end, on_cut_to_end, false}, {key_backspace, on_backspace, true},
+    {key_enter, on_enter, false},
+    {key_ctrl_j, on_enter, false},
+    {key_ctrl_r, on_return_key, false},
+    {key_esc, on_escape, false},
+    {key_home, on_home, false},
+    {key_end, on_end, false},
+    {key_left, on_left, false},
+    {key_right, on_right, false},
+    {key_up, on_up_down, false},
+    {key_down, on_up_down, false},
+    {key_pgup, on_page_up, false},
+    {key_pgdn, on_page_down, false},
+    {key_ins, on_insert, false},
+    {key_del, on_delete, false},
+    {key_ctrl_left, on_word_left, false},
+    {key_ctrl_right, on_word_right, false},
+    {key_ctrl_end, on_cut_to_end, false},
+    {key_backspace, on_backspace, true},
     {key_tab, on_tab, true},
 };
 

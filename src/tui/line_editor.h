@@ -28,9 +28,9 @@ using FileSelectHook = std::function<void(std::string& name)>;
 
 // State shared by every edit for the whole run.
 struct EditState {
-    bool insert_mode = false;   // toggled with Ins; overwrite when off
-    bool edit_aborted = false;  // the most recent edit ended with Esc
-    bool number_error = false;  // get_number was given text that is not a number
+    bool insert_mode = false;    // toggled with Ins; overwrite when off
+    bool edit_aborted = false;   // the most recent edit ended with Esc
+    bool number_error = false;   // get_number was given text that is not a number
     DriveCheckHook drive_check;  // none: every drive counts as ready
     FileSelectHook file_select;  // none: Tab at a file-name prompt does nothing
     bool file_popup = true;      // the prompts offer the TAB popup (off in the utilities)

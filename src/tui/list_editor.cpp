@@ -99,16 +99,36 @@ int last_column_in_row(const ListEdit& s, int row) {
 void move_cursor(ListEdit& s, KeyCode key) {
     const int old_column = s.column, old_row = s.row;
     switch (key) {
-        case key_home: s.column = 0; s.row = 0; break;
-        case key_end: s.go_to(std::min(s.n, kListPositions - 1)); break;
-        case key_up: --s.row; break;
-        case key_down: ++s.row; break;
-        case key_left: --s.column; break;
-        case key_right: ++s.column; break;
-        case key_ctrl_left: s.column = 0; break;
-        case key_ctrl_right: s.column = last_column_in_row(s, s.row); break;
-        case key_enter: s.go_to(old_column * kListRows + old_row + 1); break;
-        default: break;
+        case key_home:
+            s.column = 0;
+            s.row = 0;
+            break;
+        case key_end:
+            s.go_to(std::min(s.n, kListPositions - 1));
+            break;
+        case key_up:
+            --s.row;
+            break;
+        case key_down:
+            ++s.row;
+            break;
+        case key_left:
+            --s.column;
+            break;
+        case key_right:
+            ++s.column;
+            break;
+        case key_ctrl_left:
+            s.column = 0;
+            break;
+        case key_ctrl_right:
+            s.column = last_column_in_row(s, s.row);
+            break;
+        case key_enter:
+            s.go_to(old_column * kListRows + old_row + 1);
+            break;
+        default:
+            break;
     }
     if (s.row < 0) s.row = kListRows - 1;
     if (s.row >= kListRows) s.row = 0;
@@ -116,18 +136,33 @@ void move_cursor(ListEdit& s, KeyCode key) {
     if (s.column >= kListColumns) s.column = 0;
     if (s.column * kListRows + s.row > s.n) {
         switch (key) {
-            case key_right: s.column = 0; break;
-            case key_down: s.row = 0; break;
-            case key_up: s.row = s.n - kListRows * s.column; break;
-            default: s.column = old_column; s.row = old_row; break;
+            case key_right:
+                s.column = 0;
+                break;
+            case key_down:
+                s.row = 0;
+                break;
+            case key_up:
+                s.row = s.n - kListRows * s.column;
+                break;
+            default:
+                s.column = old_column;
+                s.row = old_row;
+                break;
         }
     }
 }
 
 bool is_cursor_key(KeyCode key) {
     switch (key) {
-        case key_home: case key_end: case key_up: case key_down: case key_left: case key_right:
-        case key_ctrl_left: case key_ctrl_right:
+        case key_home:
+        case key_end:
+        case key_up:
+        case key_down:
+        case key_left:
+        case key_right:
+        case key_ctrl_left:
+        case key_ctrl_right:
             return true;
         default:
             return false;
@@ -138,8 +173,10 @@ enum class Step { next, done, done_keep_screen };
 
 Step full_screen_key(ListEdit& s, KeyCode key, const std::string& field) {
     switch (key) {
-        case key_tab: return Step::next;
-        case key_esc: return Step::done;
+        case key_tab:
+            return Step::next;
+        case key_esc:
+            return Step::done;
         case key_ctrl_a:
             free_list(s.list);
             s.n = 0;

@@ -10,11 +10,12 @@ namespace {
 // keyboard rows from scan code 0x10 (Q) to 0x32 (M), with the row ends and punctuation between
 // them giving no letter.
 constexpr int kFirstLetterScan = 0x10;
-constexpr char kLetterOfScan[] = "QWERTYUIOP"  // 0x10 .. 0x19
-                                 "...."        // 0x1A .. 0x1D: brackets, Enter, Ctrl
-                                 "ASDFGHJKL"   // 0x1E .. 0x26
-                                 "....."       // 0x27 .. 0x2B: punctuation, left Shift, backslash
-                                 "ZXCVBNM";    // 0x2C .. 0x32
+constexpr char kLetterOfScan[] =
+    "QWERTYUIOP"  // 0x10 .. 0x19
+    "...."        // 0x1A .. 0x1D: brackets, Enter, Ctrl
+    "ASDFGHJKL"   // 0x1E .. 0x26
+    "....."       // 0x27 .. 0x2B: punctuation, left Shift, backslash
+    "ZXCVBNM";    // 0x2C .. 0x32
 constexpr int kLastLetterScan = kFirstLetterScan + static_cast<int>(sizeof kLetterOfScan) - 2;
 static_assert(kLastLetterScan == 0x32);
 

@@ -6,8 +6,8 @@ namespace dkv {
 
 using namespace menu_rows;
 
-const uint16_t command_constants[31] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                        11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+const uint16_t command_constants[31] = {0,  1,  2,  3,  4,  5,  6,  7,  8,     9,  10,
+                                        11, 12, 13, 14, 15, 16, 17, 18, 19,    20, 21,
                                         22, 23, 24, 25, 26, 27, 28, 29, 0xFFFF};
 
 const MenuItem main_menu[] = {
@@ -50,8 +50,7 @@ const MenuItem indexing_menu[] = {
     drive("First indexing drive", 'F', 0, 10, -38, -15, &settings.index_drive1, {7, 9, 8, 20}),
     drive("Second indexing drive", 'S', 0, 11, -38, -15, &settings.index_drive2, {8, 10, 9, 21}),
     drive("LaBeling drive", 'B', 2, 12, -38, -15, &settings.label_drive, {9, 11, 10, 22}),
-    text("Indexing sTarts from", 'T', 10, 13, -38, -15, 54, &settings.start_path,
-         {10, 12, 11, 23}),
+    text("Indexing sTarts from", 'T', 10, 13, -38, -15, 54, &settings.start_path, {10, 12, 11, 23}),
     text("Auto-category strinG", 'G', 19, 14, -38, -15, 25, &settings.auto_category,
          {11, 12, 12, 12}),
     yes_no("Ask before replacing", 'A', 0, 3, -1, 34, &settings.ask_before_replacing,

@@ -7,9 +7,9 @@
 
 namespace dkv {
 
-extern const MenuItem main_menu[];        // "Dskvault Main Menu"
-extern const MenuItem indexing_menu[];    // "Dskvault Indexing Menu"
-extern const MenuItem listing_menu[];     // "File/volume listing Menu"
+extern const MenuItem main_menu[];      // "Dskvault Main Menu"
+extern const MenuItem indexing_menu[];  // "Dskvault Indexing Menu"
+extern const MenuItem listing_menu[];   // "File/volume listing Menu"
 
 extern const MenuItem primary_config_menu[];   // "Primary Configuration Menu"
 extern const MenuItem printer_menu[];          // "Printer configuration menu"

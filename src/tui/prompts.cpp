@@ -44,8 +44,8 @@ std::optional<std::string> getname(int max_length, int upper_case, std::string_v
         edit_state.edit_aborted = true;
         return std::nullopt;
     }
-    text.assign(default_text.substr(0, std::min(default_text.size(),
-                                                static_cast<std::size_t>(std::max(0, max_length)))));
+    text.assign(default_text.substr(
+        0, std::min(default_text.size(), static_cast<std::size_t>(std::max(0, max_length)))));
     unsigned flags = kPromptFlags | (upper_case == 1 ? kEditUpperCase : 0);
     edit_line(max_length, max_length, -1, 0, text, flags);
     if (edit_state.edit_aborted) {

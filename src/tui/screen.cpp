@@ -24,24 +24,20 @@ size_t cursor_cell() { return screen.cursor_offset / 2; }
 
 // The video memory always has the screen's geometry; a mismatch (tests poking at rows and
 // columns) is mended before any write, so a write can never land outside the buffer.
-void ensure_video()
-{
+void ensure_video() {
     if (video.rows != screen.rows || video.columns != screen.columns ||
         video.cells.size() != size_t(screen.rows) * screen.columns)
         video_reset(screen.rows, screen.columns);
     video.dirty = true;
 }
 
-void put_cell(size_t index, uint8_t ch, uint8_t attr)
-{
-    if (index < video.cells.size())
-        video.cells[index] = uint16_t(attr << 8 | ch);
+void put_cell(size_t index, uint8_t ch, uint8_t attr) {
+    if (index < video.cells.size()) video.cells[index] = uint16_t(attr << 8 | ch);
 }
 
 void dos_out(const std::string& text) { ansi_write(text); }
 
-std::string cursor_sequence()
-{
+std::string cursor_sequence() {
     unsigned row = screen.cursor_offset / 2 / screen.columns;
     unsigned column = screen.cursor_offset / 2 % screen.columns;
     char buffer[32];
@@ -50,34 +46,27 @@ std::string cursor_sequence()
 }
 
 // One printable character at the cursor, in attr; the cursor advances.
-void put_char_at_cursor(uint8_t ch, uint8_t attr)
-{
+void put_char_at_cursor(uint8_t ch, uint8_t attr) {
     if (dos_type()) {
         // The terminal wraps and scrolls by itself past the last cell; cursor_offset follows it
         // there instead of stopping at the end of the screen.
-        if (cursor_cell() >= cell_count())
-            scr_make_room(0);
+        if (cursor_cell() >= cell_count()) scr_make_room(0);
         dos_out(std::string(1, char(ch)));
     } else {
         ensure_video();
         put_cell(cursor_cell(), ch, attr);
     }
-    if (cursor_cell() < cell_count())
-        screen.cursor_offset = uint16_t(screen.cursor_offset + 2);
+    if (cursor_cell() < cell_count()) screen.cursor_offset = uint16_t(screen.cursor_offset + 2);
 }
 
-void fill_cells(size_t from, size_t count, uint16_t value)
-{
+void fill_cells(size_t from, size_t count, uint16_t value) {
     ensure_video();
     size_t end = std::min(from + count, video.cells.size());
-    for (size_t i = from; i < end; ++i)
-        video.cells[i] = value;
+    for (size_t i = from; i < end; ++i) video.cells[i] = value;
 }
 
-void paint(int n, uint8_t attr)
-{
-    if (dos_type())
-        return;
+void paint(int n, uint8_t attr) {
+    if (dos_type()) return;
     ensure_video();
     size_t count = n <= 0 ? 1 : size_t(n);
     size_t end = std::min(cursor_cell() + count, video.cells.size());
@@ -85,54 +74,53 @@ void paint(int n, uint8_t attr)
         video.cells[i] = uint16_t((video.cells[i] & 0xFF) | attr << 8);
 }
 
-void newline_on_screen()
-{
+void newline_on_screen() {
     size_t row_bytes = 2 * size_t(screen.columns);
     size_t next = (screen.cursor_offset / row_bytes + 1) * row_bytes;
     screen.cursor_offset = uint16_t(std::min<size_t>(next, 2 * cell_count()));
-    if (dos_type())
-        dos_out("\r\n");
+    if (dos_type()) dos_out("\r\n");
     scr_make_room(0);
 }
 
-void listing_text(const std::string& text)
-{
+void listing_text(const std::string& text) {
     if (screen.listing_string)
         screen.listing_string(text);
     else if (screen.listing_char)
-        for (char c : text)
-            screen.listing_char(c);
+        for (char c : text) screen.listing_char(c);
 }
 
 // The text a listing gets for a screen text: no highlight marks, line breaks as "\n".
-std::string listing_form(const char* text)
-{
+std::string listing_form(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
         switch (*p) {
-        case 0x0C:
-        case 0x09: break;
-        case 0x0B: out += '\n'; break;
-        case 0x01: out += '\n'; out.append(cfg_wrap_indent(), ' '); break;
-        default: out += *p;
+            case 0x0C:
+            case 0x09:
+                break;
+            case 0x0B:
+                out += '\n';
+                break;
+            case 0x01:
+                out += '\n';
+                out.append(cfg_wrap_indent(), ' ');
+                break;
+            default:
+                out += *p;
         }
     }
     return out;
 }
 
 // Cells the run of characters up to the next line break takes (highlight marks take none).
-int run_length(const char* p)
-{
+int run_length(const char* p) {
     int n = 0;
     for (; *p && *p != 0x0A && *p != 0x0B && *p != 0x01; ++p)
-        if (*p != 0x0C && *p != 0x09)
-            ++n;
+        if (*p != 0x0C && *p != 0x09) ++n;
     return n;
 }
 
 // The DOS type shows the highlight colour by its rendition; the current set stays what it was.
-void dos_highlight_on()
-{
+void dos_highlight_on() {
     int16_t kept = screen.current_colour_set;
     set_colour(colour_highlight);
     screen.current_colour_set = kept;
@@ -140,49 +128,46 @@ void dos_highlight_on()
 
 // Back from the highlight to the current set's rendition (colour set 0 when no set 0..3 is
 // current).
-void dos_highlight_off()
-{
+void dos_highlight_off() {
     int16_t set = screen.current_colour_set;
-    set_colour(set >= colour_normal && set <= colour_selector ? set : static_cast<int16_t>(colour_normal));
+    set_colour(
+        set >= colour_normal && set <= colour_selector ? set : static_cast<int16_t>(colour_normal));
     screen.current_colour_set = set;
 }
 
 }  // namespace
 
-ColourSet default_colours()
-{
+ColourSet default_colours() {
     return ColourSet{{kind_plain, kind_bright, kind_plain, kind_plain, kind_plain},
                      {7, 7, 0, 0, 0},
                      {0, 0, 7, 5, 0}};
 }
 
-uint16_t video_segment_of(int type)
-{
+uint16_t video_segment_of(int type) {
     switch (type) {
-    case display_mda: return 0xB000;
-    case display_cga:
-    case display_ega:
-    case display_vga: return 0xB800;
-    default: return 0;
+        case display_mda:
+            return 0xB000;
+        case display_cga:
+        case display_ega:
+        case display_vga:
+            return 0xB800;
+        default:
+            return 0;
     }
 }
 
-uint8_t adapter_colour(unsigned ansi)
-{
+uint8_t adapter_colour(unsigned ansi) {
     static constexpr uint8_t table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return table[ansi & 7];
 }
 
-void reset_screen()
-{
+void reset_screen() {
     screen = ScreenState{};
     video_reset(screen.rows, screen.columns);
 }
 
-void scr_clear(int enable)
-{
-    if (!enable)
-        return;
+void scr_clear(int enable) {
+    if (!enable) return;
     screen.cursor_offset = 0;
     screen.scroll_top = 0;
     screen.next_message_row = 0;
@@ -197,25 +182,20 @@ void scr_clear(int enable)
     fill_cells(0, cell_count(), screen.blank_cell);
 }
 
-void scr_clear_eol(int enable)
-{
-    if (!enable)
-        return;
+void scr_clear_eol(int enable) {
+    if (!enable) return;
     if (dos_type()) {
         dos_out("\033[K");
         return;
     }
     size_t columns = screen.columns;
     size_t cell = cursor_cell();
-    if (cell >= cell_count())
-        return;
+    if (cell >= cell_count()) return;
     fill_cells(cell, columns - cell % columns, screen.blank_cell);
 }
 
-void scr_erase(int n, int enable)
-{
-    if (!enable || n <= 0)
-        return;
+void scr_erase(int n, int enable) {
+    if (!enable || n <= 0) return;
     if (dos_type()) {
         dos_out(std::string(size_t(n), ' ') + cursor_sequence());
         return;
@@ -223,10 +203,8 @@ void scr_erase(int n, int enable)
     fill_cells(cursor_cell(), size_t(n), screen.blank_cell);
 }
 
-void scr_sync_cursor(int enable)
-{
-    if (!enable || dos_type())
-        return;
+void scr_sync_cursor(int enable) {
+    if (!enable || dos_type()) return;
     size_t cell = std::min(cursor_cell(), cell_count() - 1);
     video.cursor_row = int(cell / screen.columns);
     video.cursor_column = int(cell % screen.columns);
@@ -236,14 +214,12 @@ void scr_sync_cursor(int enable)
     video.ansi_column = video.cursor_column;
 }
 
-void scr_set_cga_regs(uint8_t mode_value, uint8_t colour_value)
-{
+void scr_set_cga_regs(uint8_t mode_value, uint8_t colour_value) {
     screen.cga_colour_register = colour_value;
     screen.cga_mode_register = mode_value;
 }
 
-void scr_make_room(int n)
-{
+void scr_make_room(int n) {
     if (cursor_cell() + size_t(std::max(n, 0)) >= cell_count()) {
         if (dos_type()) {
             screen.menu_drawn = false;
@@ -256,34 +232,29 @@ void scr_make_room(int n)
             std::fill(video.cells.end() - long(columns), video.cells.end(), screen.blank_cell);
         }
         screen.cursor_offset = uint16_t(screen.cursor_offset >= 2 * screen.columns
-                                            ? screen.cursor_offset - 2 * screen.columns : 0);
-        if (screen.scroll_top == 0)
-            screen.menu_drawn = false;
+                                            ? screen.cursor_offset - 2 * screen.columns
+                                            : 0);
+        if (screen.scroll_top == 0) screen.menu_drawn = false;
     }
     scr_sync_cursor(1);
 }
 
-void scr_advance(int n, int to_screen)
-{
+void scr_advance(int n, int to_screen) {
     if (!to_screen) {
-        if (n > 0)
-            listing_text(std::string(size_t(n), ' '));
+        if (n > 0) listing_text(std::string(size_t(n), ' '));
         return;
     }
     if (n >= 0) {
         scr_make_room(n);
-        for (int i = 0; i < n; ++i)
-            put_char_at_cursor(' ', screen.current_attr);
+        for (int i = 0; i < n; ++i) put_char_at_cursor(' ', screen.current_attr);
         return;
     }
     int back = std::min<int>(-n, screen.cursor_offset / 2);
     screen.cursor_offset = uint16_t(screen.cursor_offset - 2 * back);
-    if (dos_type())
-        dos_out(std::string(size_t(back), '\b'));
+    if (dos_type()) dos_out(std::string(size_t(back), '\b'));
 }
 
-void scr_putc(char c, int to_screen)
-{
+void scr_putc(char c, int to_screen) {
     if (!to_screen) {
         listing_text(std::string(1, c));
         return;
@@ -292,10 +263,8 @@ void scr_putc(char c, int to_screen)
     put_char_at_cursor(uint8_t(c), screen.current_attr);
 }
 
-void scr_puts(const char* text, int to_screen)
-{
-    if (!text)
-        return;
+void scr_puts(const char* text, int to_screen) {
+    if (!text) return;
     if (!to_screen) {
         listing_text(listing_form(text));
         return;
@@ -305,47 +274,41 @@ void scr_puts(const char* text, int to_screen)
     for (const char* p = text; *p; ++p) {
         uint8_t ch = uint8_t(*p);
         switch (ch) {
-        case 0x0B:
-            if (cursor_cell() % screen.columns == 0)
+            case 0x0B:
+                if (cursor_cell() % screen.columns == 0) break;
+                [[fallthrough]];
+            case 0x0A:
+                newline_on_screen();
+                room_checked = false;
                 break;
-            [[fallthrough]];
-        case 0x0A:
-            newline_on_screen();
-            room_checked = false;
-            break;
-        case 0x01:
-            newline_on_screen();
-            scr_advance(cfg_wrap_indent(), 1);
-            room_checked = false;
-            break;
-        case 0x0C:
-            attr = screen.highlight_attr;
-            if (dos_type())
-                dos_highlight_on();
-            break;
-        case 0x09:
-            attr = screen.current_attr;
-            if (dos_type())
-                set_colour(colour_normal);
-            break;
-        default:
-            if (!room_checked) {
-                scr_make_room(run_length(p));
-                room_checked = true;
-            }
-            put_char_at_cursor(ch, attr);
+            case 0x01:
+                newline_on_screen();
+                scr_advance(cfg_wrap_indent(), 1);
+                room_checked = false;
+                break;
+            case 0x0C:
+                attr = screen.highlight_attr;
+                if (dos_type()) dos_highlight_on();
+                break;
+            case 0x09:
+                attr = screen.current_attr;
+                if (dos_type()) set_colour(colour_normal);
+                break;
+            default:
+                if (!room_checked) {
+                    scr_make_room(run_length(p));
+                    room_checked = true;
+                }
+                put_char_at_cursor(ch, attr);
         }
     }
 }
 
 void scr_puts(const std::string& text, int to_screen) { scr_puts(text.c_str(), to_screen); }
 
-void scr_puts_hl(const char* text)
-{
-    if (!text)
-        return;
-    if (dos_type())
-        dos_highlight_on();
+void scr_puts_hl(const char* text) {
+    if (!text) return;
+    if (dos_type()) dos_highlight_on();
     bool room_checked = false;
     for (const char* p = text; *p; ++p) {
         if (*p == 0x0A) {
@@ -355,26 +318,22 @@ void scr_puts_hl(const char* text)
         }
         if (!room_checked) {
             int n = 0;
-            while (p[n] && p[n] != 0x0A)
-                ++n;
+            while (p[n] && p[n] != 0x0A) ++n;
             scr_make_room(n);
             room_checked = true;
         }
         put_char_at_cursor(uint8_t(*p), screen.highlight_attr);
     }
-    if (dos_type())
-        dos_highlight_off();
+    if (dos_type()) dos_highlight_off();
 }
 
 void scr_puts_hl(const std::string& text) { scr_puts_hl(text.c_str()); }
 
 namespace {
 
-void put_field(int width, const char* text, int to_screen, bool highlight)
-{
+void put_field(int width, const char* text, int to_screen, bool highlight) {
     uint8_t text_attr = highlight ? screen.highlight_attr : screen.current_attr;
-    if (width <= 0)
-        return;
+    if (width <= 0) return;
     size_t length = text ? strnlen(text, size_t(width)) : 0;
     if (!to_screen) {
         std::string line(text ? text : "", length);
@@ -384,22 +343,24 @@ void put_field(int width, const char* text, int to_screen, bool highlight)
     }
     scr_make_room(width);
     bool dos_highlight = dos_type() && highlight && length > 0;
-    if (dos_highlight)
-        dos_highlight_on();
-    for (size_t i = 0; i < length; ++i)
-        put_char_at_cursor(uint8_t(text[i]), text_attr);
-    if (dos_highlight)
-        dos_highlight_off();
-    for (size_t i = length; i < size_t(width); ++i)
-        put_char_at_cursor(' ', screen.current_attr);
+    if (dos_highlight) dos_highlight_on();
+    for (size_t i = 0; i < length; ++i) put_char_at_cursor(uint8_t(text[i]), text_attr);
+    if (dos_highlight) dos_highlight_off();
+    for (size_t i = length; i < size_t(width); ++i) put_char_at_cursor(' ', screen.current_attr);
 }
 
 }  // namespace
 
-void scr_put_field(int width, const char* text, int to_screen) { put_field(width, text, to_screen, false); }
-void scr_put_field(int width, const std::string& text, int to_screen) { put_field(width, text.c_str(), to_screen, false); }
+void scr_put_field(int width, const char* text, int to_screen) {
+    put_field(width, text, to_screen, false);
+}
+void scr_put_field(int width, const std::string& text, int to_screen) {
+    put_field(width, text.c_str(), to_screen, false);
+}
 void scr_put_field_hl(int width, const char* text) { put_field(width, text, 1, true); }
-void scr_put_field_hl(int width, const std::string& text) { put_field(width, text.c_str(), 1, true); }
+void scr_put_field_hl(int width, const std::string& text) {
+    put_field(width, text.c_str(), 1, true);
+}
 
 void scr_paint_bar(int n) { paint(n, screen.selector_attr); }
 void scr_paint_shadow(int n) { paint(n, 0x00); }

@@ -118,8 +118,9 @@ void scr_paint_shadow(int n);
 void scr_paint_normal(int n);
 
 // Display set-up.
-void set_display(int16_t* type);  // *type == -1: detect (DKVDISP or the terminal); result stored back
-char detect_adapter();            // 'M', 'C', 'E', 'V' or 'D'
+void set_display(
+    int16_t* type);     // *type == -1: detect (DKVDISP or the terminal); result stored back
+char detect_adapter();  // 'M', 'C', 'E', 'V' or 'D'
 void compute_attributes(int program_hardware);
 void set_colour(int set);
 void set_console_mode(int mode);  // 0 cooked, 1 raw, 2 as at start

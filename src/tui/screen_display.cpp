@@ -18,31 +18,34 @@ namespace dkv {
 namespace {
 
 // The letters DKVDISP and detection give, and the types they select; anything else is DOS.
-struct AdapterLetter { char letter; int16_t type; };
+struct AdapterLetter {
+    char letter;
+    int16_t type;
+};
 constexpr AdapterLetter adapter_letters[] = {
-    {'C', display_cga}, {'E', display_ega}, {'M', display_mda}, {'V', display_vga},
+    {'C', display_cga},
+    {'E', display_ega},
+    {'M', display_mda},
+    {'V', display_vga},
 };
 
-int16_t type_of_letter(char letter)
-{
+int16_t type_of_letter(char letter) {
     int upper = std::toupper(static_cast<unsigned char>(letter));
     for (const AdapterLetter& a : adapter_letters)
-        if (a.letter == upper)
-            return a.type;
+        if (a.letter == upper) return a.type;
     return display_dos;
 }
 
-uint8_t set_attribute(int set)
-{
+uint8_t set_attribute(int set) {
     const ColourSet& c = screen.colours;
-    uint8_t attr = uint8_t(adapter_colour(c.foreground[set]) + 16 * adapter_colour(c.background[set]));
+    uint8_t attr =
+        uint8_t(adapter_colour(c.foreground[set]) + 16 * adapter_colour(c.background[set]));
     static constexpr uint8_t kind_bits[4] = {0x00, 0x08, 0x80, 0x88};
     return uint8_t(attr | kind_bits[c.kind[set] & 3]);
 }
 
 // The set-mode call of a BIOS mode change: text mode 3 (colour) or 2, which clears the screen.
-void bios_set_mode(uint16_t ax, uint16_t bx)
-{
+void bios_set_mode(uint16_t ax, uint16_t bx) {
     (void)ax;
     (void)bx;  // a font or line-count call has no meaning on a terminal; the geometry is ours
     if (screen.display_type != display_dos && !video.cells.empty())
@@ -50,8 +53,7 @@ void bios_set_mode(uint16_t ax, uint16_t bx)
     video.dirty = true;
 }
 
-void geometry_from_settings()
-{
+void geometry_from_settings() {
     // Out-of-range sizes would break all layout arithmetic: keep them within what the video
     // memory can hold (a 0 width falls back to the default).
     // The cursor is a 16-bit byte offset, as in the PC's 32 KB of text memory: a screen of more
@@ -65,16 +67,13 @@ void geometry_from_settings()
         video.cells.size() != size_t(screen.rows) * screen.columns)
         video_reset(screen.rows, screen.columns);
     size_t cells = size_t(screen.rows) * screen.columns;
-    if (screen.cursor_offset / 2 >= cells)
-        screen.cursor_offset = 0;
+    if (screen.cursor_offset / 2 >= cells) screen.cursor_offset = 0;
 }
 
 }  // namespace
 
-void set_display(int16_t* type)
-{
-    if (!type)
-        return;
+void set_display(int16_t* type) {
+    if (!type) return;
     if (*type == display_detect) {
         screen.cga_mode_off = 0x01;
         screen.cga_mode_on = 0x2D;
@@ -99,8 +98,7 @@ void set_display(int16_t* type)
     set_colour(colour_normal);
 }
 
-char detect_adapter()
-{
+char detect_adapter() {
     // Tests and headless runs see a colour VGA; a terminal shows colours or it does not.
     if (key_input.source == KeySource::queue || terminal.colours) {
         cfg_set_use_color(true);
@@ -109,8 +107,7 @@ char detect_adapter()
     return 'M';
 }
 
-void compute_attributes(int program_hardware)
-{
+void compute_attributes(int program_hardware) {
     screen.normal_attr = set_attribute(colour_normal);
     screen.current_attr = screen.normal_attr;
     screen.highlight_attr = set_attribute(colour_highlight);
@@ -119,32 +116,30 @@ void compute_attributes(int program_hardware)
     screen.blank_cell = uint16_t(screen.normal_attr << 8 | 0x20);
     const ColourSet& c = screen.colours;
     switch (screen.display_type) {
-    case display_dos:
-        if (program_hardware)
-            ansi_write(cfg_use_color() ? "\033[=3h" : "\033[=2h");
-        break;
-    case display_cga:
-        screen.cga_mode_on = cfg_use_color() ? 0x29 : 0x2D;
-        scr_set_cga_regs(screen.cga_mode_on, uint8_t(set_attribute(colour_border) + 0x30));
-        break;
-    case display_ega:
-    case display_vga:
-        screen.border_register = uint8_t(adapter_colour(c.foreground[colour_border]) +
-                                         8 * adapter_colour(c.background[colour_border]));
-        break;
-    default: break;
+        case display_dos:
+            if (program_hardware) ansi_write(cfg_use_color() ? "\033[=3h" : "\033[=2h");
+            break;
+        case display_cga:
+            screen.cga_mode_on = cfg_use_color() ? 0x29 : 0x2D;
+            scr_set_cga_regs(screen.cga_mode_on, uint8_t(set_attribute(colour_border) + 0x30));
+            break;
+        case display_ega:
+        case display_vga:
+            screen.border_register = uint8_t(adapter_colour(c.foreground[colour_border]) +
+                                             8 * adapter_colour(c.background[colour_border]));
+            break;
+        default:
+            break;
     }
     video.dirty = true;
 }
 
-void set_colour(int set)
-{
+void set_colour(int set) {
     screen.current_colour_set = int16_t(set);
-    if (set < colour_normal || set > colour_selector)
-        return;  // other sets change nothing
+    if (set < colour_normal || set > colour_selector) return;  // other sets change nothing
     if (screen.display_type != display_dos) {
-        const uint8_t attributes[4] = {screen.normal_attr, screen.highlight_attr, screen.status_attr,
-                                       screen.selector_attr};
+        const uint8_t attributes[4] = {screen.normal_attr, screen.highlight_attr,
+                                       screen.status_attr, screen.selector_attr};
         screen.current_attr = attributes[set];
         return;
     }
@@ -158,10 +153,8 @@ void set_colour(int set)
     ansi_write(sequence);
 }
 
-void set_console_mode(int mode)
-{
-    if (mode == 2 ? !screen.console_saved_valid : !cfg_raw_mode())
-        return;
+void set_console_mode(int mode) {
+    if (mode == 2 ? !screen.console_saved_valid : !cfg_raw_mode()) return;
     // The DOS console's device information word; bit 5 is raw mode. Our terminal is always read
     // raw, so only the recorded state changes.
     uint8_t info = terminal.dos_console_info;
@@ -179,8 +172,7 @@ void set_console_mode(int mode)
     scr_sync_cursor(1);
 }
 
-void restore_display()
-{
+void restore_display() {
     set_console_mode(2);
     int16_t type = screen.display_type;
     uint16_t segment = screen.video_segment;
@@ -196,8 +188,7 @@ void restore_display()
     scr_clear(1);
 }
 
-void crit_install()
-{
+void crit_install() {
     critical_error_clear();
     critical_error.trap_installed = true;
 }

@@ -14,7 +14,7 @@ struct TestDisk {
 };
 
 struct TestFile {
-    std::string name;  // up to 8
+    std::string name;       // up to 8
     std::string extension;  // up to 3
     uint32_t size;
     uint16_t disk;

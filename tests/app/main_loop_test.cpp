@@ -39,7 +39,8 @@ protected:
     }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
         return n;
     }
 };
@@ -118,7 +119,8 @@ TEST_F(MainLoopTest, QuitAsksByWhatIsUnsaved) {
         std::string text = c.ends ? screen_at_exit : screen_text();
         EXPECT_EQ(exit_status, c.ends ? 0 : -1);
         EXPECT_EQ(count(text, "Return to DOS? "), c.asks ? 1 : 0) << text;
-        EXPECT_EQ(count(text, "Warning: in-memory data has not been saved to disk"), c.warns ? 1 : 0);
+        EXPECT_EQ(count(text, "Warning: in-memory data has not been saved to disk"),
+                  c.warns ? 1 : 0);
         EXPECT_EQ(queued_key_count(), 0u);
         EXPECT_EQ(exhausted_key_reads(), 0);
     }

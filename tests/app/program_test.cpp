@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "catalogue_bytes.h"
-#include "config_bytes.h"
 #include "config/config_format.h"
 #include "config/settings.h"
+#include "config_bytes.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
 #include "tui/screen.h"
@@ -48,7 +48,7 @@ struct RunOptions {
 // dskvault in drive_c (C:\) from the keys, on a fixed day of 2026 (the stepping test clock also
 // ends the banner pause at once).
 ProgramRun run_dskvault(const std::filesystem::path& drive_c, const std::string& keys,
-                 const RunOptions& options = {}) {
+                        const RunOptions& options = {}) {
     test::HeadlessRun run;
     run.program = "dskvault";
     run.args = options.args;
@@ -61,7 +61,8 @@ ProgramRun run_dskvault(const std::filesystem::path& drive_c, const std::string&
     ProgramRun out;
     out.status = result.timed_out ? -1 : result.status;
     for (const test::HeadlessScreen& screen : result.screens) {
-        if (screen.reason == "dump" || screen.reason == "keys-ended") out.screens.push_back(screen.joined());
+        if (screen.reason == "dump" || screen.reason == "keys-ended")
+            out.screens.push_back(screen.joined());
     }
     out.stderr_text = result.stderr_text;
     return out;
@@ -79,7 +80,8 @@ TEST_F(ProgramTest, StartWithoutFilesGivesAnEmptyCatalogue) {
     ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><dump><Esc><dump>d<dump>qy");
     ASSERT_EQ(run.status, 0) << run.all_text();
     ASSERT_GE(run.screens.size(), 4u);
-    EXPECT_TRUE(shows(run.screens[0], "DSKVAULT disk indexing program version 5.23 - July 15, 1992"));
+    EXPECT_TRUE(
+        shows(run.screens[0], "DSKVAULT disk indexing program version 5.23 - July 15, 1992"));
     EXPECT_TRUE(shows(run.screens[0], "Configuration file C:\\DSKVAULT.CNF not found."))
         << run.screens[0];
     EXPECT_FALSE(shows(run.screens[0], "If you see garbage characters"));
@@ -109,9 +111,10 @@ TEST_F(ProgramTest, DosDisplayTypeWarnsAboutGarbageUnderTheBanner) {
     ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><Esc><C-q>", options);
     ASSERT_EQ(run.status, 0) << run.all_text();
     ASSERT_GE(run.screens.size(), 1u);
-    EXPECT_TRUE(shows(run.screens[0], "Standard version for most MS/PC-DOS machines\n"
-                                      "If you see garbage characters below, see the overview "
-                                      "section of the manual.\n\n"))
+    EXPECT_TRUE(shows(run.screens[0],
+                      "Standard version for most MS/PC-DOS machines\n"
+                      "If you see garbage characters below, see the overview "
+                      "section of the manual.\n\n"))
         << run.screens[0];
 }
 
@@ -150,7 +153,8 @@ TEST_F(ProgramTest, ThirdArgumentIsReportedAndTheFirstTwoStillApply) {
     options.args = {"A", "B", "C", "D"};
     // Neither A.CNF nor B.DIR exists: each is reported by name. Without a configuration the
     // loader asks for the catalogue name, offering B.
-    ProgramRun run = run_dskvault(drive_c.path(), "<dump><Enter><dump><Enter><Enter>d<dump>qy", options);
+    ProgramRun run =
+        run_dskvault(drive_c.path(), "<dump><Enter><dump><Enter><Enter>d<dump>qy", options);
     ASSERT_EQ(run.status, 0) << run.all_text();
     ASSERT_GE(run.screens.size(), 3u);
     EXPECT_TRUE(shows(run.screens[0], "Extra command line parameter(s) starting with C ignored"))
@@ -167,7 +171,8 @@ TEST_F(ProgramTest, SavedCatalogueLoadsAgainInTheNextRun) {
     RunOptions options;
     options.args = {"*", "MYDISKS"};
     // Merge the same file once more (4 disks, unsaved), write it, quit without a warning.
-    ProgramRun first = run_dskvault(drive_c.path(), "gy<Enter><dump>w<Enter><dump>q<dump>y", options);
+    ProgramRun first =
+        run_dskvault(drive_c.path(), "gy<Enter><dump>w<Enter><dump>q<dump>y", options);
     ASSERT_EQ(first.status, 0) << first.all_text();
     ASSERT_GE(first.screens.size(), 3u);
     EXPECT_TRUE(shows(first.screens[1], "Ready")) << first.screens[1];
@@ -202,8 +207,9 @@ TEST_F(ProgramTest, AboutShowsTheBannerBelowTheMenu) {
     ASSERT_EQ(run.status, 0) << run.all_text();
     ASSERT_GE(run.screens.size(), 1u);
     EXPECT_TRUE(shows(run.screens[0], "Dskvault Main Menu"));
-    EXPECT_TRUE(shows(run.screens[0], "DSKVAULT disk indexing program version 5.23 - July 15, 1992\n"
-                                      "Standard version for most MS/PC-DOS machines"))
+    EXPECT_TRUE(shows(run.screens[0],
+                      "DSKVAULT disk indexing program version 5.23 - July 15, 1992\n"
+                      "Standard version for most MS/PC-DOS machines"))
         << run.screens[0];
 }
 
@@ -247,8 +253,8 @@ TEST_F(ProgramTest, QuitCommandsWithUnsavedChangesAskWithDefaultNo) {
     RunOptions options;
     options.args = {"*", "MYDISKS"};
     // After the merge: ^Q and Enter stay, Q and Enter stay, ^Q and Y leave.
-    ProgramRun run = run_dskvault(drive_c.path(), "gy<Enter><C-q><dump><Enter>q<dump><Enter><C-q>y",
-                            options);
+    ProgramRun run =
+        run_dskvault(drive_c.path(), "gy<Enter><C-q><dump><Enter>q<dump><Enter><C-q>y", options);
     ASSERT_EQ(run.status, 0) << run.all_text();
     ASSERT_GE(run.screens.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -283,7 +289,8 @@ TEST_F(ProgramTest, TablesThatCannotBeAllocatedOfferToQuitOrTheSizeLimitsMenu) {
     ProgramRun quits = run_dskvault(drive_c.path(), "<dump>y");
     EXPECT_EQ(quits.status, 1) << quits.all_text();
     ASSERT_GE(quits.screens.size(), 1u);
-    EXPECT_TRUE(shows(quits.screens[0], "Not enough memory.  Do you want to give up and return to DOS? N"))
+    EXPECT_TRUE(
+        shows(quits.screens[0], "Not enough memory.  Do you want to give up and return to DOS? N"))
         << quits.screens[0];
 
     // N: the size-limits menu once, where a smaller limit is set; its way out allocates the tables
@@ -294,7 +301,8 @@ TEST_F(ProgramTest, TablesThatCannotBeAllocatedOfferToQuitOrTheSizeLimitsMenu) {
     EXPECT_TRUE(shows(stays.screens[0], "Database size limits")) << stays.screens[0];
     EXPECT_TRUE(shows(stays.screens[1], "Dskvault Main Menu")) << stays.screens[1];
     EXPECT_FALSE(shows(stays.all_text(), "database file name"));
-    EXPECT_TRUE(shows(stays.screens[2], "         1  subdirectories (500 max)")) << stays.screens[2];
+    EXPECT_TRUE(shows(stays.screens[2], "         1  subdirectories (500 max)"))
+        << stays.screens[2];
 }
 
 TEST_F(ProgramTest, ClockBefore1992AnsweredNoEndsBeforeAnyFileIsRead) {
@@ -304,7 +312,8 @@ TEST_F(ProgramTest, ClockBefore1992AnsweredNoEndsBeforeAnyFileIsRead) {
     ProgramRun run = run_dskvault(drive_c.path(), "<dump>n", options);
     EXPECT_EQ(run.status, 1) << run.all_text();
     ASSERT_GE(run.screens.size(), 1u);
-    EXPECT_TRUE(shows(run.screens[0], "You have not initialized the date properly.")) << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[0], "You have not initialized the date properly."))
+        << run.screens[0];
     EXPECT_TRUE(shows(run.screens[0], "Do you want to continue? N"));
     EXPECT_FALSE(shows(run.all_text(), "database file name"));
     EXPECT_FALSE(shows(run.all_text(), "DSKVAULT.CNF"));

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "catalogue_bytes.h"
-#include "config_bytes.h"
 #include "config/config_format.h"
 #include "config/settings.h"
+#include "config_bytes.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
 #include "tui/screen.h"
@@ -49,8 +49,9 @@ TEST_F(QaProgramTest, MergeThroughCtrlGKeepsTheCatalogueWhenTheLimitsDiffer) {
         run({"*", "FIRST"}, "<C-g>Y<C-End>C:\\OTHER.CNF<Enter><dump>N<dump>d<dump><C-q>Y");
     ASSERT_EQ(r.status, 0) << r.stderr_text;
     ASSERT_GE(r.screens.size(), 3u);
-    EXPECT_NE(r.screens[0].joined().find("Size limits cannot be changed with a database in memory."),
-              std::string::npos)
+    EXPECT_NE(
+        r.screens[0].joined().find("Size limits cannot be changed with a database in memory."),
+        std::string::npos)
         << r.screens[0].joined();
     const std::string stats = r.screens[2].joined();
     EXPECT_NE(stats.find("         3  disks          (300 max)"), std::string::npos) << stats;
@@ -63,11 +64,13 @@ TEST_F(QaProgramTest, MistypedDriveMappingIsNamedAtStartUp) {
     const test::HeadlessResult r = run({}, "<dump><Esc><Esc><Esc><C-q>", "A=/tmp;BX=/tmp;C");
     ASSERT_EQ(r.status, 0) << r.stderr_text;
     ASSERT_GE(r.screens.size(), 1u);
-    EXPECT_NE(r.screens[0].joined().find("DKVDRIVES entry \"BX=/tmp\" not understood"), std::string::npos)
+    EXPECT_NE(r.screens[0].joined().find("DKVDRIVES entry \"BX=/tmp\" not understood"),
+              std::string::npos)
         << r.screens[0].joined();
     const test::HeadlessResult good = run({}, "<dump><Esc><Esc><C-q>", "A=/tmp");
     ASSERT_GE(good.screens.size(), 1u);
-    EXPECT_EQ(good.screens[0].joined().find("DKVDRIVES"), std::string::npos) << good.screens[0].joined();
+    EXPECT_EQ(good.screens[0].joined().find("DKVDRIVES"), std::string::npos)
+        << good.screens[0].joined();
 }
 
 // The directory listing pauses with "--More--" before anything has scrolled out of sight: under

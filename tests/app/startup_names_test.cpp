@@ -61,7 +61,10 @@ TEST(StartupNames, CommandLineReplacesKeepsOrDerivesNames) {
         // Each missing part comes from the current name.
         {{"OTHER", "D:"}, "C:\\OTHER.CNF", "D:\\DSKVAULT.DIR", true, ""},
         {{"\\SUB\\X.CFG"}, "C:\\SUB\\X.CFG", "C:\\DSKVAULT.DIR", false, ""},
-        {{"A", "B", "C", "D"}, "C:\\A.CNF", "C:\\B.DIR", true,
+        {{"A", "B", "C", "D"},
+         "C:\\A.CNF",
+         "C:\\B.DIR",
+         true,
          "Extra command line parameter(s) starting with C ignored"},
         {{""}, "C:\\DSKVAULT.CNF", "C:\\DSKVAULT.DIR", false, ""},
     };
@@ -82,12 +85,15 @@ TEST(StartupNames, CommandLineReplacesKeepsOrDerivesNames) {
 TEST(StartupNames, HostTextBecomesCp437) {
     const std::pair<std::string, std::string> cases[] = {
         {"C:\\PLAIN.DIR", "C:\\PLAIN.DIR"},
-        {"caf\xC3\xA9", "caf\x82"},           // é
-        {"\xE2\x96\x91x", "\xB0x"},          // a box-drawing shade
-        {"\xE2\x82\xAC", "?"},               // the euro sign is not in CP437
-        {"a\xE9" "b", "a\xE9" "b"},         // Latin-1, not UTF-8: kept as it is
-        {"\xC3", "\xC3"},                     // cut off
-        {"\xF0\x9F\x98\x80!", "?!"},         // outside the BMP
+        {"caf\xC3\xA9", "caf\x82"},  // é
+        {"\xE2\x96\x91x", "\xB0x"},  // a box-drawing shade
+        {"\xE2\x82\xAC", "?"},       // the euro sign is not in CP437
+        {"a\xE9"
+         "b",
+         "a\xE9"
+         "b"},                        // Latin-1, not UTF-8: kept as it is
+        {"\xC3", "\xC3"},             // cut off
+        {"\xF0\x9F\x98\x80!", "?!"},  // outside the BMP
     };
     for (const auto& [host, dos] : cases) {
         SCOPED_TRACE(host);

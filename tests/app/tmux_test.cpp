@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -23,12 +23,13 @@ using test::shell_quoted;
 // One tmux server of our own (its own socket), gone when the test ends.
 class TmuxSession {
 public:
-    TmuxSession() : socket_("dkvtest" + std::to_string(getpid()) + "-" + std::to_string(++sessions_)) {}
+    TmuxSession()
+        : socket_("dkvtest" + std::to_string(getpid()) + "-" + std::to_string(++sessions_)) {}
     ~TmuxSession() { command_output(tmux() + " kill-server 2>/dev/null"); }
     std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
     bool start(const std::string& folder, const std::string& shell_command) {
-        command_output(tmux() + " new-session -d -s t -x 80 -y 25 -c " + shell_quoted(folder) + " " +
-            shell_quoted(shell_command));
+        command_output(tmux() + " new-session -d -s t -x 80 -y 25 -c " + shell_quoted(folder) +
+                       " " + shell_quoted(shell_command));
         return command_output(tmux() + " has-session -t t 2>&1").empty();
     }
     void keys(const std::string& keys) { command_output(tmux() + " send-keys -t t " + keys); }
@@ -104,9 +105,10 @@ TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
         ASSERT_TRUE(test::write_file(floppy / name, "x"));
     }
     std::string program = test::bin_path("dskvault").string();
-    std::string script = "export TERM=xterm-256color DKVDRIVES=" + shell_quoted("A=" + floppy.path().string()) +
-                         "; sh -c 'echo $$ > pid; exec \"$0\"' " + shell_quoted(program) +
-                         "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    std::string script =
+        "export TERM=xterm-256color DKVDRIVES=" + shell_quoted("A=" + floppy.path().string()) +
+        "; sh -c 'echo $$ > pid; exec \"$0\"' " + shell_quoted(program) +
+        "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
     TmuxSession tmux;
     ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
     ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(tmux));

@@ -94,8 +94,11 @@ TEST_F(Load, VersionLinesOfAnyLength) {
     struct Case {
         std::string version;
         bool release1;
-    } cases[] = {{"5.23", false}, {"1.00", true}, {"6.01 for a later release", false},
-                 {"1.00 with a long tail", true}, {"", false}};
+    } cases[] = {{"5.23", false},
+                 {"1.00", true},
+                 {"6.01 for a later release", false},
+                 {"1.00 with a long tail", true},
+                 {"", false}};
     for (const Case& c : cases) {
         Bytes b = small_file(c.version);
         for (const char* name : {"A", "B", "C"}) {

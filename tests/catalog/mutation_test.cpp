@@ -64,7 +64,8 @@ void expect_usable(const std::string& context) {
     }
     for (unsigned j = 0; j < c.subdir_count; ++j) {
         ASSERT_EQ(c.subdirs[j].name.find('\0'), std::string::npos);
-        ASSERT_LT(c.subdirs[j].disk, std::max<unsigned>(c.disk_count, 1)) << context << " subdir " << j;
+        ASSERT_LT(c.subdirs[j].disk, std::max<unsigned>(c.disk_count, 1))
+            << context << " subdir " << j;
     }
 }
 
@@ -76,11 +77,21 @@ std::string mutate(const std::string& original, std::mt19937& rng) {
     int edits = 1 + static_cast<int>(pick(4));
     for (int e = 0; e < edits && !s.empty(); ++e) {
         switch (pick(6)) {
-            case 0: s[pick(s.size())] = static_cast<char>(pick(256)); break;
-            case 1: s[pick(s.size())] ^= static_cast<char>(1 << pick(8)); break;
-            case 2: s.resize(pick(s.size())); break;
-            case 3: s.insert(pick(s.size()), 1, static_cast<char>(pick(256))); break;
-            case 4: s.erase(pick(s.size()), 1 + pick(8)); break;
+            case 0:
+                s[pick(s.size())] = static_cast<char>(pick(256));
+                break;
+            case 1:
+                s[pick(s.size())] ^= static_cast<char>(1 << pick(8));
+                break;
+            case 2:
+                s.resize(pick(s.size()));
+                break;
+            case 3:
+                s.insert(pick(s.size()), 1, static_cast<char>(pick(256)));
+                break;
+            case 4:
+                s.erase(pick(s.size()), 1 + pick(8));
+                break;
             default: {  // a header count or a record word set to something large
                 std::size_t at = 14 + pick(std::min<std::size_t>(s.size() - 14, 200));
                 if (at + 2 <= s.size()) {

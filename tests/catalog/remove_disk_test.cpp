@@ -44,13 +44,18 @@ TEST_F(RemoveDisk, FirstOfThreeRenumbersEverything) {
         int disk = i / 5;
         EXPECT_EQ(disk_of(f), disk) << i;
         switch (i % 5) {
-            case 0: EXPECT_EQ(f.comment, "root of " + std::to_string(disk + 1)); break;
-            case 1: EXPECT_EQ(f.category, "cat " + std::to_string(disk + 1)); break;
+            case 0:
+                EXPECT_EQ(f.comment, "root of " + std::to_string(disk + 1));
+                break;
+            case 1:
+                EXPECT_EQ(f.category, "cat " + std::to_string(disk + 1));
+                break;
             case 2:  // the member still names its archive, five records lower
                 EXPECT_TRUE(is_member(f));
                 EXPECT_EQ(f.subdir, i - 1);
                 break;
-            default: EXPECT_EQ(f.subdir, disk + 1) << i;  // the disk's own subdirectory entry
+            default:
+                EXPECT_EQ(f.subdir, disk + 1) << i;  // the disk's own subdirectory entry
         }
     }
     // The freed slots hold nothing.

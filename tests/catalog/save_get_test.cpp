@@ -173,7 +173,7 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     EXPECT_TRUE(catalogue.unsaved_changes);
     catalogue.name_given = true;
     answers = {false, true};  // no merge; drop the unsaved catalogue
-    get();                // the floppy's catalogue is still whole
+    get();                    // the floppy's catalogue is still whole
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
 }
@@ -233,7 +233,7 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
 
 TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
     one_disk("KEEP", "");
-    answers = {true};  // merge
+    answers = {true};                             // merge
     queue_keys("C:\\NOTHERE.DIR<C-End><Enter>");  // typed over the offered name
     getdkv(0);
     EXPECT_EQ(queued_key_count(), 0u);
@@ -285,10 +285,10 @@ TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
     config_state.file_name = "C:\\MINE.CNF";
     catalogue.file_name = "C:\\OTHER.DIR";
     answers = {false, true};  // no merge; yes, drop the unsaved disks
-    get(1);  // the configuration file name as offered
+    get(1);                   // the configuration file name as offered
     EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(exhausted_key_reads(), 0);  // no second prompt: the name came from the configuration
-    EXPECT_EQ(questions.size(), 2u);  // asked once, not again after the detour
+    EXPECT_EQ(questions.size(), 2u);      // asked once, not again after the detour
     EXPECT_EQ(catalogue.file_name, "C:\\MINE.DIR");
     ASSERT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "MINE       ");

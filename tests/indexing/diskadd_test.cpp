@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "config/settings.h"
-#include "indexing/scan_state.h"
-#include "indexing/scanner.h"
 #include "indexing/indexing_fixture.h"
 #include "indexing/mdir_listing.h"
+#include "indexing/scan_state.h"
+#include "indexing/scanner.h"
 #include "platform/critical_error.h"
 #include "platform/memory.h"
 #include "tui/console_testing.h"
@@ -89,7 +89,8 @@ TEST_F(DiskaddTest, HiddenAndBackedUpOptions) {
         mount_image('A', "testdisk.img");
         run_diskadd(0, " ");
         ASSERT_EQ(catalogue.disk_count, 1);
-        SCOPED_TRACE(testing::Message() << "hidden " << c.hidden << " ignore backed up " << c.ignore_backed_up);
+        SCOPED_TRACE(testing::Message()
+                     << "hidden " << c.hidden << " ignore backed up " << c.ignore_backed_up);
         EXPECT_EQ(find_record(0, "Root", "HID", "DAT") != nullptr, c.has_hidden_file);
         EXPECT_EQ(find_record(0, "\\SECRET", "IN", "TXT") != nullptr, c.has_secret_dir);
         EXPECT_EQ(find_record(0, "Root", "OLD", "BAK") != nullptr, c.has_backup);
@@ -100,7 +101,8 @@ TEST_F(DiskaddTest, HiddenAndBackedUpOptions) {
 TEST_F(DiskaddTest, DirectoryWithOnlySubdirectoriesSaysNoFilesMatch) {
     mount_image('A', "testdisk.img");
     run_diskadd(0, " ");
-    EXPECT_NE(screen_text().find("No files match A:\\DOCS\\*.*"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("No files match A:\\DOCS\\*.*"), std::string::npos)
+        << screen_text();
     EXPECT_NE(find_record(0, "\\DOCS\\SUB", "NOTE", "TXT"), nullptr);
 }
 
@@ -139,14 +141,16 @@ TEST_F(DiskaddTest, DummyEntries) {
 
     settings.make_id_entries = 0;
     run_diskadd(1, " ");
-    EXPECT_NE(screen_text().find("Must enable .ID entries to make dummy entries"), std::string::npos);
+    EXPECT_NE(screen_text().find("Must enable .ID entries to make dummy entries"),
+              std::string::npos);
     EXPECT_EQ(catalogue.file_count, 5);
 }
 
 TEST_F(DiskaddTest, UnlabelledDiskNamedByHandOrLeft) {
     mount_image('A', "nolabel.img");
     run_diskadd(0, " <Enter>");  // ENTER at the option prompt ends the command
-    EXPECT_NE(screen_text().find("Enter option L,E,^E,D,ENTER:"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Enter option L,E,^E,D,ENTER:"), std::string::npos)
+        << screen_text();
     EXPECT_EQ(catalogue.disk_count, 0);
     EXPECT_EQ(catalogue.file_count, 0);
 
@@ -178,7 +182,8 @@ TEST_F(DiskaddTest, IndexingDrivesAlternate) {
     mount_image('A', "testdisk.img");
     mount_image('B', "nolabel.img");
     run_diskadd(0, " ");
-    EXPECT_NE(screen_text().find("read next disk from drive B"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("read next disk from drive B"), std::string::npos)
+        << screen_text();
     // A new command starts again from the first drive; after B's disk it is A's turn.
     reset_console_for_test();
     run_diskadd(0, "  Esecond<Enter>");
@@ -186,7 +191,8 @@ TEST_F(DiskaddTest, IndexingDrivesAlternate) {
     EXPECT_STREQ(catalogue.disks[0].name, kTestdisk);
     EXPECT_STREQ(catalogue.disks[1].name, "SECOND     ");
     const std::string text = screen_text();
-    EXPECT_GT(text.rfind("read next disk from drive A"), text.rfind("read next disk from drive B")) << text;
+    EXPECT_GT(text.rfind("read next disk from drive A"), text.rfind("read next disk from drive B"))
+        << text;
 }
 
 TEST_F(DiskaddTest, StartingDirectory) {
@@ -216,7 +222,8 @@ TEST_F(DiskaddTest, StartingDirectoryRefusedByAFullTableLeavesNoRecord) {
     settings.start_path = "A:\\UTIL";
     mount_image('A', "testdisk.img");
     run_diskadd(0, " ");
-    EXPECT_NE(screen_text().find("Reached limit of 2 subdirectories"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Reached limit of 2 subdirectories"), std::string::npos)
+        << screen_text();
     EXPECT_EQ(catalogue.disk_count, 0);
     // The disk's root .ID entry went with it; left there it would belong to the next disk added.
     EXPECT_EQ(catalogue.file_count, 0);
@@ -293,7 +300,8 @@ void expect_catalogue_consistent(const std::string& context) {
         } else {
             ASSERT_LT(r.subdir, catalogue.subdir_count) << context << " record " << i;
             if (r.subdir != 0) {
-                ASSERT_EQ(catalogue.subdirs[r.subdir].disk, disk_of(r)) << context << " record " << i;
+                ASSERT_EQ(catalogue.subdirs[r.subdir].disk, disk_of(r))
+                    << context << " record " << i;
             }
         }
     }
@@ -313,7 +321,8 @@ TEST_F(DiskaddTest, DamagedImagesEndCleanlyWithAConsistentCatalogue) {
         // A few bytes changed where this 1.44 MB image keeps its structure: the boot sector, the
         // start of the first FAT, the used part of the root directory, the first clusters (the
         // subdirectories).
-        const std::pair<uint32_t, uint32_t> areas[] = {{0, 64}, {512, 64}, {19 * 512, 512}, {33 * 512, 8 * 512}};
+        const std::pair<uint32_t, uint32_t> areas[] = {
+            {0, 64}, {512, 64}, {19 * 512, 512}, {33 * 512, 8 * 512}};
         std::string bytes = original;
         for (uint32_t k = 1 + next() % 4; k > 0; --k) {
             const auto& [start, size] = areas[next() % 4];
@@ -355,7 +364,8 @@ TEST_F(DiskaddTest, CommandComInsideAnArchiveIsNotBootable) {
     run_diskadd(0, " ");
     ASSERT_EQ(catalogue.disk_count, 1);
     const auto paths = record_paths(0);
-    const std::vector<std::string> expected = {"Root|.ID", "Root|BOOT.ZIP", "member of BOOT|COMMAND.COM"};
+    const std::vector<std::string> expected = {"Root|.ID", "Root|BOOT.ZIP",
+                                               "member of BOOT|COMMAND.COM"};
     EXPECT_EQ(paths, expected);
     EXPECT_EQ(catalogue.disks[0].bootable, 'N');
     EXPECT_EQ(catalogue.disks[0].files, 2);  // members count as files
@@ -383,10 +393,10 @@ TEST_F(DiskaddTest, LowMemoryCutsEachDirectoryShortAndWarns) {
     EXPECT_EQ(find_record(0, "Root", "OLD", "BAK"), nullptr);
     EXPECT_NE(find_record(0, "\\UTIL", "COMMAND", "COM"), nullptr);
     const std::string text = screen_text();
-    EXPECT_NE(text.find("Almost out of memory, directory partially processed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Almost out of memory, directory partially processed"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("Warning, only 1000 bytes of memory left"), std::string::npos) << text;
 }
-
 
 TEST_F(DiskaddTest, OddNameBytesAreRecordedAsListed) {
     // A damaged entry: ONE.TXT's name holds the byte FFh, which names are shown with as a blank.

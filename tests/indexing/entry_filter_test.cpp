@@ -53,7 +53,8 @@ TEST(EntryFilter, AttributesModesAndOptions) {
     for (const auto& c : cases) {
         EntryFilter f{c.search, c.mode, c.hidden_on, c.backed_up_on};
         EXPECT_EQ(classify_entry(f, c.name, c.attribute), c.expected)
-            << c.name << " attr " << int(c.attribute) << " search " << c.search << " mode " << c.mode;
+            << c.name << " attr " << int(c.attribute) << " search " << c.search << " mode "
+            << c.mode;
     }
 }
 
@@ -65,11 +66,18 @@ TEST(EntryFilter, SearchAttributeAsksForHiddenOnlyWhenIndexed) {
 
 TEST(StartPath, Normalise) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A:", "A:"},          {"A:\\", "A:"},        {"A:util", "A:\\UTIL"},
-        {"A:\\util\\", "A:\\UTIL"}, {"A:\\UTIL  ", "A:\\UTIL"}, {"A:   ", "A:"},
-        {"A:\\a\\b", "A:\\A\\B"}, {"", ""},
+        {"A:", "A:"},
+        {"A:\\", "A:"},
+        {"A:util", "A:\\UTIL"},
+        {"A:\\util\\", "A:\\UTIL"},
+        {"A:\\UTIL  ", "A:\\UTIL"},
+        {"A:   ", "A:"},
+        {"A:\\a\\b", "A:\\A\\B"},
+        {"", ""},
         // The drive typed away in the menu: the rest is still the path.
-        {"\\util", "A:\\UTIL"}, {"util\\", "A:\\UTIL"}, {"U", "A:\\U"},
+        {"\\util", "A:\\UTIL"},
+        {"util\\", "A:\\UTIL"},
+        {"U", "A:\\U"},
     };
     for (const auto& [in, out] : cases) {
         std::string s = in;

@@ -1,5 +1,5 @@
-#include "indexing/disk_error_text.h"
 #include "indexing/extraction_table.h"
+#include "indexing/disk_error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,17 @@ struct RowCase {
 
 TEST(ExtractionTable, FirstEnabledMatchingRowWins) {
     const RowCase cases[] = {
-        {"ARC", -1, kArc},  {"ZIP", -1, kZip}, {"A01", -1, kArj}, {"ARJ", -1, kArj},
-        {"GIF", -1, kGif},  {"TXT", -1, -1},   {"", -1, -1},
+        {"ARC", -1, kArc},
+        {"ZIP", -1, kZip},
+        {"A01", -1, kArj},
+        {"ARJ", -1, kArj},
+        {"GIF", -1, kGif},
+        {"TXT", -1, -1},
+        {"", -1, -1},
         // An .ARC whose own row is off is claimed by the ARJ row's "A??".
-        {"ARC", kArc, kArj}, {"ZIP", kZip, -1}, {"ARJ", kArj, -1},
+        {"ARC", kArc, kArj},
+        {"ZIP", kZip, -1},
+        {"ARJ", kArj, -1},
     };
     for (const auto& c : cases) {
         uint16_t rows[extraction_rows];
@@ -33,7 +40,8 @@ TEST(ExtractionTable, FirstEnabledMatchingRowWins) {
 
 TEST(ExtractionTable, RowsKeepTheirOrder) {
     std::string patterns;
-    for (int row = 0; row < extraction_rows; ++row) patterns += std::string(extraction_row(row).pattern) + " ";
+    for (int row = 0; row < extraction_rows; ++row)
+        patterns += std::string(extraction_row(row).pattern) + " ";
     EXPECT_EQ(patterns, "ARC ARK LBR LZH LZS PAK PKA ZIP ZOO A?? GIF SDN BMP PCX TIF HYP ");
 }
 

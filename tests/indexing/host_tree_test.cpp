@@ -27,7 +27,7 @@ TEST_F(HostTreeTest, FolderIsIndexedWithSizesDatesAndDirectories) {
     ASSERT_TRUE(write_file(root / "docs" / "a.txt", std::string(1234, 'a')));
     ASSERT_TRUE(write_file(root / "docs" / "deep" / "b.dat", "b"));
     ASSERT_TRUE(write_file(root / ".profile", "hidden by its dot"));
-    const struct utimbuf stamp{kStamp, kStamp};
+    const struct utimbuf stamp { kStamp, kStamp };
     ASSERT_EQ(utime((root / "docs" / "a.txt").c_str(), &stamp), 0);
     mount_path('A', root);
 
@@ -35,7 +35,7 @@ TEST_F(HostTreeTest, FolderIsIndexedWithSizesDatesAndDirectories) {
     ASSERT_EQ(catalogue.disk_count, 1) << screen_text();
     EXPECT_STREQ(catalogue.disks[0].name, "HOSTDISK   ");
     const std::vector<std::string> expected = {
-        "Root|.ID",          "Root|README.TXT",      "\\DOCS|.ID", "\\DOCS|A.TXT",
+        "Root|.ID",         "Root|README.TXT",    "\\DOCS|.ID",  "\\DOCS|A.TXT",
         "\\DOCS\\DEEP|.ID", "\\DOCS\\DEEP|B.DAT", "\\EMPTY|.ID",
     };
     EXPECT_EQ(record_paths(0), expected);
@@ -49,20 +49,23 @@ TEST_F(HostTreeTest, FolderIsIndexedWithSizesDatesAndDirectories) {
     EXPECT_EQ(catalogue.disks[0].files, 3);
     EXPECT_EQ(catalogue.disks[0].subdirs, 3);
     EXPECT_EQ(catalogue.disks[0].bootable, 'N');
-    EXPECT_NE(screen_text().find("No files match A:\\EMPTY\\*.*"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("No files match A:\\EMPTY\\*.*"), std::string::npos)
+        << screen_text();
 }
 
 TEST_F(HostTreeTest, DirectoryDisplayPausesEveryScreenful) {
     const fs::path root = scratch / "many";
     fs::create_directories(root);
-    for (int i = 0; i < 40; ++i) ASSERT_TRUE(write_file(root / ("F" + std::to_string(i) + ".TXT"), "x"));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(write_file(root / ("F" + std::to_string(i) + ".TXT"), "x"));
     mount_path('A', root);
     // Enter lists the whole drive; 41 lines on a 25-row screen pause once; then the menu key.
     ASSERT_TRUE(queue_keys("<Enter>  "));
     list_directory();
     EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(exhausted_key_reads(), 0);
-    EXPECT_NE(screen_text().find("Hit any key to return to menu..."), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Hit any key to return to menu..."), std::string::npos)
+        << screen_text();
     EXPECT_EQ(catalogue.file_count, 0);
 }
 

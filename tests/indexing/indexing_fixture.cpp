@@ -1,8 +1,8 @@
 #include "indexing/indexing_fixture.h"
 
 #include "config/settings.h"
-#include "indexing/indexing_hooks.h"
 #include "indexing/diskadd.h"
+#include "indexing/indexing_hooks.h"
 #include "indexing/scan_state.h"
 #include "platform/clock.h"
 #include "platform/critical_error.h"
@@ -86,19 +86,24 @@ std::vector<const FileRecord*> IndexingTest::records_of(int disk) const {
 std::vector<std::string> IndexingTest::record_paths(int disk) const {
     std::vector<std::string> out;
     for (const FileRecord* r : records_of(disk)) {
-        std::string dir = is_member(*r) ? "member of " + std::string(catalogue.files[r->subdir].name)
-                                        : catalogue.subdirs[r->subdir].name;
-        std::string name = r->name[0] ? std::string(r->name) + "." + r->extension : std::string(".") + r->extension;
+        std::string dir = is_member(*r)
+                              ? "member of " + std::string(catalogue.files[r->subdir].name)
+                              : catalogue.subdirs[r->subdir].name;
+        std::string name = r->name[0] ? std::string(r->name) + "." + r->extension
+                                      : std::string(".") + r->extension;
         out.push_back(dir + "|" + name);
     }
     return out;
 }
 
-const FileRecord* IndexingTest::find_record(int disk, const std::string& dir, const std::string& name,
+const FileRecord* IndexingTest::find_record(int disk, const std::string& dir,
+                                            const std::string& name,
                                             const std::string& extension) const {
     for (const FileRecord* r : records_of(disk)) {
         if (is_member(*r)) continue;
-        if (catalogue.subdirs[r->subdir].name == dir && name == r->name && extension == r->extension) return r;
+        if (catalogue.subdirs[r->subdir].name == dir && name == r->name &&
+            extension == r->extension)
+            return r;
     }
     return nullptr;
 }

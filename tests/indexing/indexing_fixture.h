@@ -40,7 +40,11 @@ protected:
 };
 
 // DOS date and time words.
-constexpr uint16_t dos_date(int y, int m, int d) { return static_cast<uint16_t>((y - 1980) * 512 + m * 32 + d); }
-constexpr uint16_t dos_time(int h, int mi, int s) { return static_cast<uint16_t>(h * 2048 + mi * 32 + s / 2); }
+constexpr uint16_t dos_date(int y, int m, int d) {
+    return static_cast<uint16_t>((y - 1980) * 512 + m * 32 + d);
+}
+constexpr uint16_t dos_time(int h, int mi, int s) {
+    return static_cast<uint16_t>(h * 2048 + mi * 32 + s / 2);
+}
 
 }  // namespace dkv::test

@@ -2,13 +2,12 @@
 // directory display of the list-directory command; the drive check.
 #include "indexing/volume_label.h"
 
-
 #include "config/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/drive_check.h"
+#include "indexing/indexing_fixture.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
-#include "indexing/indexing_fixture.h"
 #include "support/shell.h"
 #include "tui/console_testing.h"
 
@@ -29,9 +28,12 @@ TEST_F(LabelTest, WrittenOnUnlabelledImageAndReadBackByTools) {
     ASSERT_TRUE(queue_keys("newlabel<Enter>"));
     label_disk();
     EXPECT_NE(screen_text().find("Disk is not labeled"), std::string::npos);
-    EXPECT_NE(screen_text().find("New volume label NEWLABEL    written"), std::string::npos) << screen_text();
-    EXPECT_NE(mlabel_of(image).find("Volume label is NEWLABEL"), std::string::npos) << mlabel_of(image);
-    EXPECT_NE(run_tool("fls '" + image.string() + "'").find("NEWLABEL    (Volume Label Entry)"), std::string::npos);
+    EXPECT_NE(screen_text().find("New volume label NEWLABEL    written"), std::string::npos)
+        << screen_text();
+    EXPECT_NE(mlabel_of(image).find("Volume label is NEWLABEL"), std::string::npos)
+        << mlabel_of(image);
+    EXPECT_NE(run_tool("fls '" + image.string() + "'").find("NEWLABEL    (Volume Label Entry)"),
+              std::string::npos);
     // And indexing now finds it, stamped with the (test) clock.
     FILEDIRX("A:\\*.*", search_label, scan_index);
     EXPECT_EQ(scan.label_date, dos_date(2001, 2, 3));
@@ -43,8 +45,10 @@ TEST_F(LabelTest, ExistingLabelIsRenamed) {
     ASSERT_TRUE(queue_keys("renamed<Enter>"));
     label_disk();
     EXPECT_NE(screen_text().find("Volume name: TESTDISK"), std::string::npos) << screen_text();
-    EXPECT_NE(screen_text().find("Volume label changed to RENAMED"), std::string::npos) << screen_text();
-    EXPECT_NE(mlabel_of(image).find("Volume label is RENAMED"), std::string::npos) << mlabel_of(image);
+    EXPECT_NE(screen_text().find("Volume label changed to RENAMED"), std::string::npos)
+        << screen_text();
+    EXPECT_NE(mlabel_of(image).find("Volume label is RENAMED"), std::string::npos)
+        << mlabel_of(image);
     const std::string listing = run_tool("fls '" + image.string() + "'");
     EXPECT_NE(listing.find("RENAMED     (Volume Label Entry)"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("TESTDISK"), std::string::npos) << listing;
@@ -109,7 +113,8 @@ TEST_F(LabelTest, DriveCheck) {
     mount_path('B', scratch / "missing.img");
     ASSERT_TRUE(queue_keys("YN"));
     EXPECT_EQ(check_drive("B:"), 1);
-    EXPECT_NE(screen_text().find("Error reading drive B:, is disk properly inserted?"), std::string::npos);
+    EXPECT_NE(screen_text().find("Error reading drive B:, is disk properly inserted?"),
+              std::string::npos);
     EXPECT_EQ(queued_key_count(), 0u);
 }
 

@@ -43,7 +43,8 @@ bool parse_entry(const std::string& line, Entry& e) {
     e.name = ext.empty() ? name : name + "." + ext;
     e.dir = size == "<DIR>";
     e.size = e.dir ? 0 : static_cast<uint32_t>(std::stoul(size));
-    const int y = std::stoi(date.substr(0, 4)), m = std::stoi(date.substr(5, 2)), d = std::stoi(date.substr(8, 2));
+    const int y = std::stoi(date.substr(0, 4)), m = std::stoi(date.substr(5, 2)),
+              d = std::stoi(date.substr(8, 2));
     e.date = static_cast<uint16_t>((y - 1980) * 512 + m * 32 + d);
     e.hour = std::stoi(time.substr(0, time.find(':')));
     e.minute = std::stoi(time.substr(time.find(':') + 1));

@@ -9,7 +9,7 @@
 namespace dkv::test {
 
 struct ExpectedRecord {
-    std::string path;   // "Root|README.TXT", "\UTIL|.ID" as IndexingTest::record_paths writes them
+    std::string path;  // "Root|README.TXT", "\UTIL|.ID" as IndexingTest::record_paths writes them
     bool id_entry = false;
     uint16_t date = 0;  // DOS date (0 for .ID entries of subdirectories)
     int hour = 0, minute = 0;

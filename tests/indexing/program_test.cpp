@@ -26,7 +26,8 @@ TEST(IndexingProgram, ChangerOfImagesThroughTheMenus) {
     for (const auto& dump : result.screens) screen += dump.joined() + "\n";
     EXPECT_NE(screen.find("Volume name: DISK01"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Volume name: DISK03"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Error reading drive A:, is disk properly inserted?"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Error reading drive A:, is disk properly inserted?"), std::string::npos)
+        << screen;
 }
 
 }  // namespace

@@ -32,10 +32,14 @@ TEST_F(ChangerTest, CancelledUnreadableImageIsSkippedByTheNextRun) {
         std::string bytes;
     };
     std::ifstream good(fixture_path("indexing/changer/03.img"), std::ios::binary);
-    const std::string image((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    const std::string image((std::istreambuf_iterator<char>(good)),
+                            std::istreambuf_iterator<char>());
     // Where the root directory begins: reserved sectors and the FATs, from the boot sector.
-    auto word = [&](size_t at) { return static_cast<uint8_t>(image[at]) | (static_cast<uint8_t>(image[at + 1]) << 8); };
-    const size_t root_at = static_cast<size_t>(word(14) + static_cast<uint8_t>(image[16]) * word(22)) * word(11);
+    auto word = [&](size_t at) {
+        return static_cast<uint8_t>(image[at]) | (static_cast<uint8_t>(image[at + 1]) << 8);
+    };
+    const size_t root_at =
+        static_cast<size_t>(word(14) + static_cast<uint8_t>(image[16]) * word(22)) * word(11);
     const Case cases[] = {
         {"empty file", ""},
         {"boot sector only", image.substr(0, 512)},

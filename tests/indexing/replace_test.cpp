@@ -3,9 +3,9 @@
 #include "indexing/diskadd.h"
 
 #include "config/settings.h"
+#include "indexing/indexing_fixture.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
-#include "indexing/indexing_fixture.h"
 #include "tui/console_testing.h"
 
 namespace dkv::test {
@@ -77,7 +77,8 @@ TEST_F(ReplaceTest, ReindexingKeepsCommentsAndCategories) {
 
     run_diskadd(0, " Y");
     EXPECT_NE(screen_text().find("previously cataloged disk"), std::string::npos) << screen_text();
-    EXPECT_NE(screen_text().find("Volume TESTDISK    replaced"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Volume TESTDISK    replaced"), std::string::npos)
+        << screen_text();
     ASSERT_EQ(catalogue.disk_count, 1);
     EXPECT_EQ(catalogue.file_count, records);
     EXPECT_EQ(catalogue.files[0].comment, "the whole disk");
@@ -96,7 +97,8 @@ TEST_F(ReplaceTest, WithoutAskingTheDiskIsReplacedSilently) {
     run_diskadd(0, " ");
     run_diskadd(0, " ");
     EXPECT_EQ(screen_text().find("re-index?"), std::string::npos);
-    EXPECT_NE(screen_text().find("Volume TESTDISK    replaced"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Volume TESTDISK    replaced"), std::string::npos)
+        << screen_text();
     EXPECT_EQ(catalogue.disk_count, 1);
 }
 
@@ -117,9 +119,11 @@ TEST_F(ReplaceTest, MembersMatchByArchiveOrBySizeAndDate) {
     constexpr uint16_t member = kArchiveMember;
     // Old disk 0: A.ZIP holding X.TXT; B.ZIP holding Y.TXT; a loose Z.TXT.
     const int a = add("A", "ZIP", 0, 0, 100, 1);
-    catalogue.files[add("X", "TXT", member | 0, static_cast<uint16_t>(a), 10, 5)].comment = "x in a";
+    catalogue.files[add("X", "TXT", member | 0, static_cast<uint16_t>(a), 10, 5)].comment =
+        "x in a";
     const int b = add("B", "ZIP", 0, 0, 100, 1);
-    catalogue.files[add("Y", "TXT", member | 0, static_cast<uint16_t>(b), 20, 6)].comment = "y in b";
+    catalogue.files[add("Y", "TXT", member | 0, static_cast<uint16_t>(b), 20, 6)].comment =
+        "y in b";
     catalogue.files[add("Z", "TXT", 0, 0, 30, 7)].comment = "loose z";
     catalogue.disk_count = 1;
     const uint16_t first_new = catalogue.file_count;

@@ -21,7 +21,8 @@ TEST_F(ScannerTest, NameListsOfTheSelectionWindowMode) {
     ASSERT_TRUE(files.has_value());
     EXPECT_EQ(files->names, (std::vector<std::string>{"COMMAND.COM"}));
     // Outside that mode ".." is never listed, and a missing directory gives an empty list.
-    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_dirs, scan_index)->names, (std::vector<std::string>{"ARC"}));
+    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_dirs, scan_index)->names,
+              (std::vector<std::string>{"ARC"}));
     EXPECT_TRUE(FILEDIRX("A:\\NOWHERE\\*.*", search_dirs, scan_index)->names.empty());
     EXPECT_EQ(catalogue.file_count, 0);  // list modes record nothing
 }
@@ -29,8 +30,10 @@ TEST_F(ScannerTest, NameListsOfTheSelectionWindowMode) {
 TEST_F(ScannerTest, ListsStillWorkAfterAnIndexingCommandHitALimit) {
     mount_image('A', "testdisk.img");
     catalogue.abort_indexing = true;  // as a full file table leaves it
-    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_dirs, scan_names)->names, (std::vector<std::string>{"..", "ARC"}));
-    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_files, scan_names)->names, (std::vector<std::string>{"COMMAND.COM"}));
+    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_dirs, scan_names)->names,
+              (std::vector<std::string>{"..", "ARC"}));
+    EXPECT_EQ(FILEDIRX("A:\\UTIL\\*.*", search_files, scan_names)->names,
+              (std::vector<std::string>{"COMMAND.COM"}));
     ASSERT_TRUE(queue_keys("a:\\util\\*.*<Enter> "));
     list_directory();
     EXPECT_NE(screen_text().find("  COMMAND.COM"), std::string::npos) << screen_text();

@@ -49,9 +49,11 @@ TEST_F(Clock, SetAndStepping) {
 }
 
 TEST_F(Clock, RejectsImpossibleMoments) {
-    DosClockTime cases[] = {make(1979, 12, 31, 0, 0, 0), make(2108, 1, 1, 0, 0, 0), make(1999, 13, 1, 0, 0, 0),
-                            make(1999, 4, 31, 0, 0, 0), make(1999, 1, 1, 24, 0, 0), make(1999, 1, 0, 0, 0, 0)};
-    for (const DosClockTime& c : cases) EXPECT_EQ(clock_set(c, 0), 1) << c.year << "-" << int(c.month) << "-" << int(c.day);
+    DosClockTime cases[] = {make(1979, 12, 31, 0, 0, 0), make(2108, 1, 1, 0, 0, 0),
+                            make(1999, 13, 1, 0, 0, 0),  make(1999, 4, 31, 0, 0, 0),
+                            make(1999, 1, 1, 24, 0, 0),  make(1999, 1, 0, 0, 0, 0)};
+    for (const DosClockTime& c : cases)
+        EXPECT_EQ(clock_set(c, 0), 1) << c.year << "-" << int(c.month) << "-" << int(c.day);
 }
 
 TEST_F(Clock, EnvironmentSetsTheClockForWholeProgramRuns) {
@@ -65,9 +67,12 @@ TEST_F(Clock, EnvironmentSetsTheClockForWholeProgramRuns) {
 }
 
 TEST_F(Clock, HostTimesOutsideDosAreClamped) {
-    struct Case { std::time_t t; uint16_t date, time; } cases[] = {
+    struct Case {
+        std::time_t t;
+        uint16_t date, time;
+    } cases[] = {
         {0, (0 << 9) | (1 << 5) | 1, 0},
-        {315532800, (0 << 9) | (1 << 5) | 1, 0},                             // 1980-01-01 00:00:00
+        {315532800, (0 << 9) | (1 << 5) | 1, 0},                            // 1980-01-01 00:00:00
         {709221613, (12 << 9) | (6 << 5) | 22, (14 << 11) | (0 << 5) | 6},  // 1992-06-22 14:00:13
         {4354819199, (127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},
         {4449513600, (127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},

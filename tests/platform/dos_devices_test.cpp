@@ -33,9 +33,13 @@ protected:
 };
 
 TEST_F(DosDevices, NamesInAnyDirectoryWithoutExtension) {
-    struct Case { const char* path; const char* device; } cases[] = {
-        {"PRN", "PRN"}, {"lpt1", "LPT1"}, {"C:\\OUT\\LPT2", "LPT2"}, {"EPT:", "EPT"}, {"NUL", "NUL"},
-        {"PRN.TXT", ""}, {"PRINTER", ""}, {"C:\\PRN\\FILE", ""}, {"LPT4", ""},
+    struct Case {
+        const char* path;
+        const char* device;
+    } cases[] = {
+        {"PRN", "PRN"},  {"lpt1", "LPT1"},      {"C:\\OUT\\LPT2", "LPT2"},
+        {"EPT:", "EPT"}, {"NUL", "NUL"},        {"PRN.TXT", ""},
+        {"PRINTER", ""}, {"C:\\PRN\\FILE", ""}, {"LPT4", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(dos_device_name(c.path), c.device) << c.path;
     unsetenv("DKVPORTS");

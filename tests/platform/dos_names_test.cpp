@@ -10,25 +10,42 @@ namespace dkv {
 namespace {
 
 TEST(DosNames, ValidShortNames) {
-    struct Case { const char* name; bool valid; } cases[] = {
-        {"README.TXT", true}, {"readme.txt", true}, {"A", true}, {"12345678.123", true}, {"$X~1.{}", true},
-        {"123456789", false}, {"A.1234", false}, {"A.", false}, {".profile", false}, {"a b", false},
-        {"a.b.c", false}, {"", false}, {".", false}, {"..", false}, {"x+y", false},
-        {"caf\x82.txt", true}, {"\x9a\x81\xa4", true},  // CP437 letters above 127 are DOS name characters
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"README.TXT", true},   {"readme.txt", true}, {"A", true},       {"12345678.123", true},
+        {"$X~1.{}", true},      {"123456789", false}, {"A.1234", false}, {"A.", false},
+        {".profile", false},    {"a b", false},       {"a.b.c", false},  {"", false},
+        {".", false},           {"..", false},        {"x+y", false},    {"caf\x82.txt", true},
+        {"\x9a\x81\xa4", true},  // CP437 letters above 127 are DOS name characters
     };
     for (const Case& c : cases) EXPECT_EQ(is_valid_83_name(c.name), c.valid) << c.name;
 }
 
 TEST(DosNames, FcbFormAndMatching) {
-    struct Case { const char* pattern; const char* name; bool match; } cases[] = {
-        {"*.*", "README.TXT", true}, {"*.*", "NOEXT", true}, {"*.*", "..", true},
-        {"*", "NOEXT", true}, {"*", "README.TXT", false}, {"*.TXT", "readme.txt", true},
-        {"R?ADME.*", "README.DOC", true}, {"A??", "AB", true}, {"A??", "ABCD", false},
-        {"README", "README.TXT", false}, {"DATA*.D?R", "DATABASE.DIR", true}, {"*.", "NOEXT", true},
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "README.TXT", true},
+        {"*.*", "NOEXT", true},
+        {"*.*", "..", true},
+        {"*", "NOEXT", true},
+        {"*", "README.TXT", false},
+        {"*.TXT", "readme.txt", true},
+        {"R?ADME.*", "README.DOC", true},
+        {"A??", "AB", true},
+        {"A??", "ABCD", false},
+        {"README", "README.TXT", false},
+        {"DATA*.D?R", "DATABASE.DIR", true},
+        {"*.", "NOEXT", true},
         {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fcb_match(fcb_form(c.pattern), fcb_form(c.name)), c.match) << c.pattern << " " << c.name;
+        EXPECT_EQ(fcb_match(fcb_form(c.pattern), fcb_form(c.name)), c.match)
+            << c.pattern << " " << c.name;
     EXPECT_EQ(fcb_form("readme.txt"), "README  TXT");
     EXPECT_EQ(fcb_form("*.T*"), "????????T??");
     EXPECT_EQ(name_from_fcb("README  TXT"), "README.TXT");
@@ -36,10 +53,15 @@ TEST(DosNames, FcbFormAndMatching) {
 }
 
 TEST(DosNames, AliasesAreStableAndUnique) {
-    std::vector<std::string> names = {".hidden", "Long File Name.text", "Long File Number.text",
-                                      "README.TXT", "a.b.c", "readme.txt", "x"};
-    std::vector<std::string> expected = {"HIDDEN~1", "LONGFI~1.TEX", "LONGFI~2.TEX",
-                                         "README.TXT", "AB~1.C", "README~1.TXT", "X"};
+    std::vector<std::string> names = {".hidden",
+                                      "Long File Name.text",
+                                      "Long File Number.text",
+                                      "README.TXT",
+                                      "a.b.c",
+                                      "readme.txt",
+                                      "x"};
+    std::vector<std::string> expected = {
+        "HIDDEN~1", "LONGFI~1.TEX", "LONGFI~2.TEX", "README.TXT", "AB~1.C", "README~1.TXT", "X"};
     EXPECT_EQ(assign_short_names(names), expected);
     // A valid short name keeps it even when an alias sorting before it would want the same.
     EXPECT_EQ(assign_short_names({"longfi~1.tex", "longfilename.tex"}),
@@ -55,21 +77,33 @@ TEST(DosNames, AliasesAreStableAndUnique) {
 
 // Host names are UTF-8; DOS sees them in CP437, upper-cased with CP437's own capitals.
 TEST(DosNames, AccentedHostNames) {
-    struct Case { const char* host; const char* dos; } cases[] = {
-        {"caf\xc3\xa9.txt", "CAF\x90.TXT"},                        // café -> CAFÉ
-        {"\xc3\x9c" "bersicht.doc", "\x9a" "BERSI~1.DOC"},            // Übersicht: Ü kept in the alias
-        {"m\xc3\xbcller", "M\x9aLLER"},                            // ü -> Ü
-        {"\xc3\xbc" "bersich.doc", "\x9a" "BERSICH.DOC"},          // eight characters, nine bytes: still 8.3
+    struct Case {
+        const char* host;
+        const char* dos;
+    } cases[] = {
+        {"caf\xc3\xa9.txt", "CAF\x90.TXT"},  // café -> CAFÉ
+        {"\xc3\x9c"
+         "bersicht.doc",
+         "\x9a"
+         "BERSI~1.DOC"},                 // Übersicht: Ü kept in the alias
+        {"m\xc3\xbcller", "M\x9aLLER"},  // ü -> Ü
+        {"\xc3\xbc"
+         "bersich.doc",
+         "\x9a"
+         "BERSICH.DOC"},  // eight characters, nine bytes: still 8.3
         {"ni\xc3\xb1o.\xc3\xa4\xc3\xb6\xc3\xa5", "NI\xa5O.\x8e\x99\x8f"},  // ñ ä ö å
-        {"\xc3\xa6\xc3\xa7", "\x92\x80"},                          // æ ç
-        {"pl\xc3\xa1n", "PL\xa0N"},                                // á has no capital in CP437
-        {"\xe2\x95\x94" "box", "\xc9" "BOX"},                          // box-drawing corner
-        {"euro\xe2\x82\xac", "EURO_~1"},                          // € has no CP437 form
-        {"cafe\xcc\x81", "CAFE_~1"},                               // decomposed é: the accent has none
-        {"\xe2\x98\xba", "_~1"},                                    // ☺ is a control code in a name
-        {"bad\xff\xfe", "BAD__~1"},                                 // invalid UTF-8: one '_' per byte
-        {"cut\xc3", "CUT_~1"},                                       // sequence cut short
-        {"over\xc0\xaf", "OVER__~1"},                               // overlong '/'
+        {"\xc3\xa6\xc3\xa7", "\x92\x80"},                                  // æ ç
+        {"pl\xc3\xa1n", "PL\xa0N"},  // á has no capital in CP437
+        {"\xe2\x95\x94"
+         "box",
+         "\xc9"
+         "BOX"},                          // box-drawing corner
+        {"euro\xe2\x82\xac", "EURO_~1"},  // € has no CP437 form
+        {"cafe\xcc\x81", "CAFE_~1"},      // decomposed é: the accent has none
+        {"\xe2\x98\xba", "_~1"},          // ☺ is a control code in a name
+        {"bad\xff\xfe", "BAD__~1"},       // invalid UTF-8: one '_' per byte
+        {"cut\xc3", "CUT_~1"},            // sequence cut short
+        {"over\xc0\xaf", "OVER__~1"},     // overlong '/'
     };
     for (const Case& c : cases)
         EXPECT_EQ(assign_short_names({c.host}), std::vector<std::string>{c.dos}) << c.host;
@@ -82,7 +116,8 @@ TEST(DosNames, CaseAndHostFormsOfCp437) {
     EXPECT_EQ(dos_upper("caf\x82 \x81\x84\x94\x86\x91\x87\xa4 \xa0\x98"),
               "CAF\x90 \x9a\x8e\x99\x8f\x92\x80\xa5 \xa0\x98");
     EXPECT_TRUE(fcb_match(fcb_form("CAF\x90.*"), fcb_form("caf\x82.txt")));
-    EXPECT_TRUE(fcb_match(fcb_form("*.*"), fcb_form("\x9a" "BERSI~1.DOC")));
+    EXPECT_TRUE(fcb_match(fcb_form("*.*"), fcb_form("\x9a"
+                                                    "BERSI~1.DOC")));
     EXPECT_FALSE(fcb_match(fcb_form("CAFE.*"), fcb_form("CAF\x90.TXT")));
     EXPECT_EQ(dos_name_to_host("CAF\x90.TXT"), "CAF\xc3\x89.TXT");
     EXPECT_EQ(dos_name_to_host("README.TXT"), "README.TXT");
@@ -94,7 +129,12 @@ TEST(DosNames, CaseAndHostFormsOfCp437) {
 TEST(DosNames, Paths) {
     std::vector<std::string> cwd(26);
     cwd[2] = "UTIL\\ARC";
-    struct Case { const char* path; int rc; uint8_t drive; const char* joined; } cases[] = {
+    struct Case {
+        const char* path;
+        int rc;
+        uint8_t drive;
+        const char* joined;
+    } cases[] = {
         {"A:\\DIR\\FILE.TXT", 0, 0, "DIR\\FILE.TXT"},
         {"a:/dir/file.txt", 0, 0, "DIR\\FILE.TXT"},
         {"FILE", 0, 2, "UTIL\\ARC\\FILE"},

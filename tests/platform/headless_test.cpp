@@ -11,9 +11,11 @@
 namespace dkv {
 namespace {
 
-TEST(KeyScript, NotationGivesPcKeyBytes)
-{
-    struct Case { const char* script; std::vector<int> entries; };
+TEST(KeyScript, NotationGivesPcKeyBytes) {
+    struct Case {
+        const char* script;
+        std::vector<int> entries;
+    };
     const Case cases[] = {
         {"ab", {'a', 'b'}},
         {"<Enter><Esc><Tab><BS>", {13, 27, 9, 8}},
@@ -32,10 +34,9 @@ TEST(KeyScript, NotationGivesPcKeyBytes)
     }
 }
 
-TEST(KeyScript, UnknownNamesAreRejectedWithTheLine)
-{
-    const std::string scripts[] = {"<Foo>", "ok\n<F11>", "<0x00>", "unclosed <Enter", "<C-1>",
-                                   std::string("a\0b", 3)};
+TEST(KeyScript, UnknownNamesAreRejectedWithTheLine) {
+    const std::string scripts[] = {"<Foo>",           "ok\n<F11>", "<0x00>",
+                                   "unclosed <Enter", "<C-1>",     std::string("a\0b", 3)};
     for (const std::string& script : scripts) {
         std::vector<int> entries{1};
         std::string error;
@@ -45,14 +46,14 @@ TEST(KeyScript, UnknownNamesAreRejectedWithTheLine)
     }
 }
 
-TEST(ScreenDump, RoundTripsThroughTheTestParser)
-{
+TEST(ScreenDump, RoundTripsThroughTheTestParser) {
     video_reset(3, 4);
-    video.cells[0] = 0x1F41;                   // 'A' bright white on blue
-    video.cells[5] = 0x07C4;                   // box line
+    video.cells[0] = 0x1F41;  // 'A' bright white on blue
+    video.cells[5] = 0x07C4;  // box line
     video.cursor_row = 1;
     video.cursor_column = 2;
-    std::vector<test::HeadlessScreen> screens = test::parse_screen_dumps(format_screen_dump(7, "dump"));
+    std::vector<test::HeadlessScreen> screens =
+        test::parse_screen_dumps(format_screen_dump(7, "dump"));
     ASSERT_EQ(screens.size(), 1u);
     const test::HeadlessScreen& s = screens[0];
     EXPECT_EQ(s.number, 7);
@@ -69,8 +70,8 @@ TEST(ScreenDump, RoundTripsThroughTheTestParser)
 
 class DskvaultRun : public ::testing::Test {
 protected:
-    static test::HeadlessResult run(const std::string& keys, std::vector<std::pair<std::string, std::string>> env = {})
-    {
+    static test::HeadlessResult run(const std::string& keys,
+                                    std::vector<std::pair<std::string, std::string>> env = {}) {
         test::HeadlessRun r;
         r.program = "dskvault";
         r.keys = keys;
@@ -84,8 +85,7 @@ protected:
 // Ctrl-Q quits (with nothing to save, without a question).
 constexpr const char* leave = "x<Esc><C-q>";
 
-TEST_F(DskvaultRun, ShowsTheBannerAndEnds)
-{
+TEST_F(DskvaultRun, ShowsTheBannerAndEnds) {
     test::HeadlessResult result = run(std::string("<dump>") + leave);
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 0) << result.stderr_text;
@@ -97,15 +97,14 @@ TEST_F(DskvaultRun, ShowsTheBannerAndEnds)
     EXPECT_EQ(result.screens.back().reason, "exit");
 }
 
-TEST_F(DskvaultRun, TheDosTypeShowsTheSameText)
-{
+TEST_F(DskvaultRun, TheDosTypeShowsTheSameText) {
     test::HeadlessResult result = run(std::string("<dump>") + leave, {{"DKVDISP", "DOS"}});
     EXPECT_EQ(result.status, 0) << result.stderr_text;
-    EXPECT_EQ(result.last_dump().line(1), "DSKVAULT disk indexing program version 5.23 - July 15, 1992");
+    EXPECT_EQ(result.last_dump().line(1),
+              "DSKVAULT disk indexing program version 5.23 - July 15, 1992");
 }
 
-TEST_F(DskvaultRun, EndsWithAMessageWhenTheScriptRunsOut)
-{
+TEST_F(DskvaultRun, EndsWithAMessageWhenTheScriptRunsOut) {
     test::HeadlessResult result = run("<dump>");
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 3);
@@ -115,16 +114,15 @@ TEST_F(DskvaultRun, EndsWithAMessageWhenTheScriptRunsOut)
     EXPECT_TRUE(result.screens[1].contains("DSKVAULT disk indexing program"));
 }
 
-TEST_F(DskvaultRun, ABadScriptIsReportedBeforeAnythingRuns)
-{
+TEST_F(DskvaultRun, ABadScriptIsReportedBeforeAnythingRuns) {
     test::HeadlessResult result = run("<NoSuchKey>");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.stderr_text.find("unknown key <NoSuchKey>"), std::string::npos) << result.stderr_text;
+    EXPECT_NE(result.stderr_text.find("unknown key <NoSuchKey>"), std::string::npos)
+        << result.stderr_text;
     EXPECT_TRUE(result.screens.empty());
 }
 
-TEST_F(DskvaultRun, WithoutATerminalOrScriptItSaysWhy)
-{
+TEST_F(DskvaultRun, WithoutATerminalOrScriptItSaysWhy) {
     test::HeadlessResult result = run("", {{"DKVKEYS", ""}});  // stdin is /dev/null
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 1);

@@ -1,6 +1,6 @@
 // DOS services over a host folder mapped as C:.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "image_listing.h"
 #include "platform/clock.h"
 #include "platform/critical_error.h"
 #include "platform/dos.h"
@@ -15,7 +16,6 @@
 #include "platform/drive_table.h"
 #include "platform/fat_volume.h"
 #include "platform/hostfs.h"
-#include "image_listing.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
 
@@ -23,9 +23,9 @@ namespace dkv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::read_file;
 using test::TempDir;
 using test::write_file;
-using test::read_file;
 
 struct Listed {
     std::string name;
@@ -74,16 +74,23 @@ TEST_F(HostDrive, ListsSortedWithAliasesAndAttributes) {
     fs::create_symlink(dir / "missing", dir / "dangling");
     fs::create_symlink(dir / "readme.txt", dir / "link.txt");
 
-    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{
-        {"LONGFI~1.TEX", 0x20, 3}, {"README.TXT", 0x20, 1}, {"LINK.TXT", 0x20, 5},
-        {"README~1.TXT", 0x20, 5}, {"RO.DAT", 0x21, 1}}));
-    EXPECT_EQ(list("C:\\*.*", 0x16), (std::vector<Listed>{
-        {"PROFIL~1", 0x22, 1}, {"LONGFI~1.TEX", 0x20, 3}, {"README.TXT", 0x20, 1}, {"SUB", 0x10, 0},
-        {"LINK.TXT", 0x20, 5}, {"README~1.TXT", 0x20, 5}, {"RO.DAT", 0x21, 1}}));
-    EXPECT_EQ(list("c:\\sub\\*.*", 0x10), (std::vector<Listed>{
-        {".", 0x10, 0}, {"..", 0x10, 0}, {"INNER.C", 0x20, 6}}));
-    EXPECT_EQ(list("C:\\*.TXT", 0), (std::vector<Listed>{
-        {"README.TXT", 0x20, 1}, {"LINK.TXT", 0x20, 5}, {"README~1.TXT", 0x20, 5}}));
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"LONGFI~1.TEX", 0x20, 3},
+                                                       {"README.TXT", 0x20, 1},
+                                                       {"LINK.TXT", 0x20, 5},
+                                                       {"README~1.TXT", 0x20, 5},
+                                                       {"RO.DAT", 0x21, 1}}));
+    EXPECT_EQ(list("C:\\*.*", 0x16), (std::vector<Listed>{{"PROFIL~1", 0x22, 1},
+                                                          {"LONGFI~1.TEX", 0x20, 3},
+                                                          {"README.TXT", 0x20, 1},
+                                                          {"SUB", 0x10, 0},
+                                                          {"LINK.TXT", 0x20, 5},
+                                                          {"README~1.TXT", 0x20, 5},
+                                                          {"RO.DAT", 0x21, 1}}));
+    EXPECT_EQ(list("c:\\sub\\*.*", 0x10),
+              (std::vector<Listed>{{".", 0x10, 0}, {"..", 0x10, 0}, {"INNER.C", 0x20, 6}}));
+    EXPECT_EQ(list("C:\\*.TXT", 0),
+              (std::vector<Listed>{
+                  {"README.TXT", 0x20, 1}, {"LINK.TXT", 0x20, 5}, {"README~1.TXT", 0x20, 5}}));
     FindBuffer b;
     EXPECT_EQ(dos_find_first("C:\\*.XYZ", 0, b), DOS_NO_MORE_FILES);
     EXPECT_EQ(dos_find_first("C:\\NOSUCH\\*.*", 0, b), DOS_PATH_NOT_FOUND);
@@ -95,7 +102,8 @@ TEST_F(HostDrive, ListsSortedWithAliasesAndAttributes) {
 TEST_F(HostDrive, LinkLoopsAreNotFollowed) {
     fs::create_directories(dir / "a" / "b");
     fs::create_directory_symlink("..", dir / "a" / "b" / "up");
-    fs::create_symlink("self", dir / "self");  // a link to itself cannot be examined and is left out
+    fs::create_symlink("self",
+                       dir / "self");  // a link to itself cannot be examined and is left out
     int error = 0;
     std::vector<test::Listed> walked = test::walk_drive('C', error, 1000);
     EXPECT_EQ(error, 0);
@@ -113,8 +121,8 @@ TEST_F(HostDrive, SambaAttributesAndTimes) {
     ASSERT_EQ(setxattr((dir / "sys.bin").c_str(), "user.DOSATTRIB", "0x7", 3, 0), 0);
     setenv("TZ", "UTC", 1);
     tzset();
-    set_mtime(dir / "sys.bin", 709221601);   // 1992-06-22 14:00:01 UTC
-    set_mtime(dir / "old.txt", 100000);      // 1970
+    set_mtime(dir / "sys.bin", 709221601);      // 1992-06-22 14:00:01 UTC
+    set_mtime(dir / "old.txt", 100000);         // 1970
     set_mtime(dir / "future.txt", 4449513600);  // 2111
     FindBuffer b;
     ASSERT_EQ(dos_find_first("C:\\SYS.BIN", 0x06, b), 0);
@@ -136,7 +144,10 @@ TEST_F(HostDrive, SambaAttributesAndTimes) {
 
 TEST(SambaAttribute, TextAndBinaryForms) {
     using namespace std::string_literals;
-    struct Case { std::string value; int attribute; } cases[] = {
+    struct Case {
+        std::string value;
+        int attribute;
+    } cases[] = {
         {"0x21", 0x21},
         {"0x2\0"s, 0x02},
         {"0X27\0"s + "\0\0\x03\0\x03\0\0\0\x01\0\0\0\x20\0\0\0"s, 0x27},  // text wins
@@ -144,18 +155,17 @@ TEST(SambaAttribute, TextAndBinaryForms) {
         {"\0\0\x05\0\x05\0\0\0\x11\0\0\0\x22\0\0\0\0\0\0\0"s, 0x22},
         {"\0\0\x04\0\x04\0\0\0\x10\0\0\0\x22\0\0\0"s, -1},  // attribute not marked valid
         {"\0\0\x01\0\x01\0\0\0\x06\0\0\0"s, 0x06},
-        {"\0\0\x05\0\x05\0"s, -1},  // cut short
+        {"\0\0\x05\0\x05\0"s, -1},                          // cut short
         {"\0\0\x09\0\x09\0\0\0\x01\0\0\0\x20\0\0\0"s, -1},  // unknown version
         {"garbage", -1},
         {"", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_dosattrib(c.value), c.attribute) << testing::PrintToString(c.value);
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_dosattrib(c.value), c.attribute) << testing::PrintToString(c.value);
 }
 
 TEST_F(HostDrive, HugeFilesClampTo32Bits) {
-    {
-        std::ofstream f(dir / "big.img");
-    }
+    { std::ofstream f(dir / "big.img"); }
     fs::resize_file(dir / "big.img", 5ull << 30);
     FindBuffer b;
     ASSERT_EQ(dos_find_first("C:\\BIG.IMG", 0, b), 0);
@@ -186,7 +196,10 @@ TEST_F(HostDrive, FilesByHandle) {
     ASSERT_EQ(dos_get_attributes("C:\\HIDDEN.SYS", attribute), 0);
     EXPECT_EQ(attribute, DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE);
     // Created again over the old file, it takes the new attribute, as DOS gives it.
-    struct Again { uint8_t attribute; uint8_t seen; } again[] = {
+    struct Again {
+        uint8_t attribute;
+        uint8_t seen;
+    } again[] = {
         {0, DOS_ATTR_ARCHIVE},
         {DOS_ATTR_READ_ONLY, DOS_ATTR_ARCHIVE | DOS_ATTR_READ_ONLY},
     };
@@ -213,7 +226,11 @@ TEST_F(HostDrive, FilesByHandle) {
     EXPECT_EQ(read_file(dir / "lower.txt"), "new");
     EXPECT_FALSE(fs::exists(dir / "LOWER.TXT"));
 
-    struct Case { const char* path; int mode; int rc; } cases[] = {
+    struct Case {
+        const char* path;
+        int mode;
+        int rc;
+    } cases[] = {
         {"C:\\NOPE.TXT", DOS_OPEN_READ, DOS_FILE_NOT_FOUND},
         {"C:\\NODIR\\X.TXT", DOS_OPEN_READ, DOS_PATH_NOT_FOUND},
         {"C:\\", DOS_OPEN_READ, DOS_FILE_NOT_FOUND},
@@ -274,17 +291,30 @@ std::string ls(const fs::path& folder) {
 // Accented host names are shown, found and made in CP437, and stay UTF-8 on the host.
 TEST_F(HostDrive, AccentedNames) {
     write_file(dir / "caf\xc3\xa9.txt", "coffee");
-    write_file(dir / "\xc3\x9c" "bersicht.doc", "overview");
+    write_file(dir /
+                   "\xc3\x9c"
+                   "bersicht.doc",
+               "overview");
     fs::create_directory(dir / "m\xc3\xbcsli");
     write_file(dir / "m\xc3\xbcsli" / "k\xc3\xb6rner", "oats");
-    EXPECT_EQ(list("C:\\*.*", 0x10), (std::vector<Listed>{
-        {"CAF\x90.TXT", 0x20, 6}, {"M\x9aSLI", 0x10, 0}, {"\x9a" "BERSI~1.DOC", 0x20, 8}}));
+    EXPECT_EQ(list("C:\\*.*", 0x10), (std::vector<Listed>{{"CAF\x90.TXT", 0x20, 6},
+                                                          {"M\x9aSLI", 0x10, 0},
+                                                          {"\x9a"
+                                                           "BERSI~1.DOC",
+                                                           0x20, 8}}));
     EXPECT_EQ(list("C:\\caf\x82.*", 0), (std::vector<Listed>{{"CAF\x90.TXT", 0x20, 6}}));
     EXPECT_EQ(list("C:\\M\x81SLI\\*.*", 0), (std::vector<Listed>{{"K\x99RNER", 0x20, 4}}));
     // Opened by any case of the name, including the accented letters' own.
-    struct Open { const char* path; const char* content; } opens[] = {
-        {"C:\\CAF\x90.TXT", "coffee"}, {"C:\\caf\x82.txt", "coffee"},
-        {"C:\\\x81" "bersi~1.doc", "overview"}, {"C:\\m\x81sli\\K\x94RNER", "oats"},
+    struct Open {
+        const char* path;
+        const char* content;
+    } opens[] = {
+        {"C:\\CAF\x90.TXT", "coffee"},
+        {"C:\\caf\x82.txt", "coffee"},
+        {"C:\\\x81"
+         "bersi~1.doc",
+         "overview"},
+        {"C:\\m\x81sli\\K\x94RNER", "oats"},
     };
     for (const Open& o : opens) {
         uint16_t h = 0;
@@ -301,9 +331,14 @@ TEST_F(HostDrive, AccentedNames) {
     ASSERT_EQ(dos_create("C:\\ni\xa4o.\x84", 0, h), 0);
     dos_close(h);
     ASSERT_EQ(dos_rename("C:\\caf\x82.txt", "C:\\\xc9t\x82.txt"), 0);
-    EXPECT_EQ(ls(dir.path()), "NI\xc3\x91O.\xc3\x84\nm\xc3\xbcsli\n\xc3\x9c" "bersicht.doc\n\xe2\x95\x94T\xc3\x89.TXT\n");
-    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{
-        {"NI\xa5O.\x8e", 0x20, 0}, {"\x9a" "BERSI~1.DOC", 0x20, 8}, {"\xc9T\x90.TXT", 0x20, 6}}));
+    EXPECT_EQ(ls(dir.path()),
+              "NI\xc3\x91O.\xc3\x84\nm\xc3\xbcsli\n\xc3\x9c"
+              "bersicht.doc\n\xe2\x95\x94T\xc3\x89.TXT\n");
+    EXPECT_EQ(list("C:\\*.*", 0), (std::vector<Listed>{{"NI\xa5O.\x8e", 0x20, 0},
+                                                       {"\x9a"
+                                                        "BERSI~1.DOC",
+                                                        0x20, 8},
+                                                       {"\xc9T\x90.TXT", 0x20, 6}}));
     // Made again under another case of its name, it is the same file.
     ASSERT_EQ(dos_create("C:\\NI\xa5O.\x8e", 0, h), 0);
     dos_close(h);
@@ -351,8 +386,10 @@ TEST_F(HostDrive, DrivesDirectoriesAndSpace) {
 
 TEST_F(HostDrive, EnvironmentMapping) {
     TempDir other;
-    EXPECT_EQ(drives_configure("D=" + other.path().string() + ";bad;A=" + (other / "none*.img").string(),
-                               dir.path().string()), 1);
+    EXPECT_EQ(
+        drives_configure("D=" + other.path().string() + ";bad;A=" + (other / "none*.img").string(),
+                         dir.path().string()),
+        1);
     EXPECT_TRUE(dos_drive_valid(3));
     EXPECT_TRUE(dos_drive_valid(0));
     EXPECT_TRUE(dos_drive_valid(2));
@@ -363,8 +400,13 @@ TEST_F(HostDrive, EnvironmentMapping) {
 }
 
 TEST(FreeSpaceScaling, ProductsFitDosRegisters) {
-    struct Case { uint64_t cluster_bytes, total, free; } cases[] = {
-        {512, 2847, 2000}, {4096, 122000000, 50000000}, {32768, 65536, 65536}, {1024, 100, 200},
+    struct Case {
+        uint64_t cluster_bytes, total, free;
+    } cases[] = {
+        {512, 2847, 2000},
+        {4096, 122000000, 50000000},
+        {32768, 65536, 65536},
+        {1024, 100, 200},
     };
     for (const Case& c : cases) {
         DiskFreeSpace s;
@@ -389,8 +431,9 @@ TEST(HostLabel, FolderOnAMountedDeviceHasItsLabel) {
     test::TempDir dir;
     std::string image = (dir / "ext.img").string(), point = (dir / "mnt").string();
     std::filesystem::create_directory(point);
-    std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L 'My K\xc3\xa4se' '" + image + "' 2>/dev/null && mount -o loop '" +
-                       image + "' '" + point + "' 2>/dev/null";
+    std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L 'My K\xc3\xa4se' '" +
+                       image + "' 2>/dev/null && mount -o loop '" + image + "' '" + point +
+                       "' 2>/dev/null";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount a loop device here";
     struct Unmount {
         std::string point;
@@ -423,7 +466,8 @@ TEST(HostAttributes, DeviceWithoutExtendedAttributes) {
     write_file(std::filesystem::path(point) / "plain.txt", "p");
     write_file(std::filesystem::path(point) / "locked.txt", "l");
     std::filesystem::permissions(std::filesystem::path(point) / "locked.txt",
-                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     drives_configure("D=" + point, dir.path().string());

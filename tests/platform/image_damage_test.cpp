@@ -21,8 +21,8 @@ using test::fixture_path;
 
 // Where things are in the good image, found through the reader itself.
 struct Layout {
-    uint64_t fat_bytes_at = 0;  // first FAT
-    uint64_t fat2_bytes_at = 0; // second FAT
+    uint64_t fat_bytes_at = 0;   // first FAT
+    uint64_t fat2_bytes_at = 0;  // second FAT
     std::map<std::string, DirEntry> root;
     std::map<std::string, DirEntry> l1;  // entries of \L1 (f1440)
     uint32_t cluster_bytes = 0;
@@ -42,14 +42,17 @@ void put32(std::string& b, uint64_t at, uint32_t v) {
 void set_fat12(std::string& b, const Layout& l, uint32_t cluster, uint16_t value) {
     for (uint64_t fat : {l.fat_bytes_at, l.fat2_bytes_at}) {
         uint64_t at = fat + cluster + cluster / 2;
-        uint16_t pair = static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+        uint16_t pair = static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
+                                              (static_cast<uint8_t>(b[at + 1]) << 8));
         pair = (cluster & 1) ? static_cast<uint16_t>((pair & 0x000F) | (value << 4))
                              : static_cast<uint16_t>((pair & 0xF000) | (value & 0x0FFF));
         put16(b, at, pair);
     }
 }
 
-uint64_t cluster_at(const Layout& l, uint32_t cluster) { return l.data_at + uint64_t{cluster - 2} * l.cluster_bytes; }
+uint64_t cluster_at(const Layout& l, uint32_t cluster) {
+    return l.data_at + uint64_t{cluster - 2} * l.cluster_bytes;
+}
 
 struct DamageCase {
     const char* name;
@@ -58,62 +61,112 @@ struct DamageCase {
     uint16_t expected_code;  // critical-error code of the first failing call, 0 for none
 };
 
-const uint16_t kNotReady = CRIT_NOT_READY + 1, kMedia = CRIT_UNKNOWN_MEDIA + 1, kSector = CRIT_SECTOR_NOT_FOUND + 1,
-               kCrc = CRIT_CRC + 1, kGeneral = CRIT_GENERAL_FAILURE + 1;
+const uint16_t kNotReady = CRIT_NOT_READY + 1, kMedia = CRIT_UNKNOWN_MEDIA + 1,
+               kSector = CRIT_SECTOR_NOT_FOUND + 1, kCrc = CRIT_CRC + 1,
+               kGeneral = CRIT_GENERAL_FAILURE + 1;
 
 const DamageCase kCases[] = {
     {"empty_file", "f1440.img", [](std::string& b, const Layout&) { b.clear(); }, kNotReady},
-    {"shorter_than_a_sector", "f1440.img", [](std::string& b, const Layout&) { b.resize(300); }, kMedia},
-    {"garbage", "f1440.img", [](std::string& b, const Layout&) { for (size_t i = 0; i < b.size(); ++i) b[i] = char(i * 7 + 3); }, kMedia},
-    {"no_jump_no_signature", "f1440.img", [](std::string& b, const Layout&) { b[0] = 0; b[510] = 0; }, kMedia},
-    {"bytes_per_sector_zero", "f1440.img", [](std::string& b, const Layout&) { put16(b, 11, 0); }, kMedia},
-    {"bytes_per_sector_odd", "f1440.img", [](std::string& b, const Layout&) { put16(b, 11, 500); }, kMedia},
-    {"sectors_per_cluster_three", "f1440.img", [](std::string& b, const Layout&) { b[13] = 3; }, kMedia},
-    {"no_reserved_sectors", "f1440.img", [](std::string& b, const Layout&) { put16(b, 14, 0); }, kMedia},
+    {"shorter_than_a_sector", "f1440.img", [](std::string& b, const Layout&) { b.resize(300); },
+     kMedia},
+    {"garbage", "f1440.img",
+     [](std::string& b, const Layout&) {
+         for (size_t i = 0; i < b.size(); ++i) b[i] = char(i * 7 + 3);
+     },
+     kMedia},
+    {"no_jump_no_signature", "f1440.img",
+     [](std::string& b, const Layout&) {
+         b[0] = 0;
+         b[510] = 0;
+     },
+     kMedia},
+    {"bytes_per_sector_zero", "f1440.img", [](std::string& b, const Layout&) { put16(b, 11, 0); },
+     kMedia},
+    {"bytes_per_sector_odd", "f1440.img", [](std::string& b, const Layout&) { put16(b, 11, 500); },
+     kMedia},
+    {"sectors_per_cluster_three", "f1440.img", [](std::string& b, const Layout&) { b[13] = 3; },
+     kMedia},
+    {"no_reserved_sectors", "f1440.img", [](std::string& b, const Layout&) { put16(b, 14, 0); },
+     kMedia},
     {"no_fats", "f1440.img", [](std::string& b, const Layout&) { b[16] = 0; }, kMedia},
-    {"no_root_entries", "f1440.img", [](std::string& b, const Layout&) { put16(b, 17, 0); }, kMedia},
-    {"fat_too_small_for_clusters", "f1440.img", [](std::string& b, const Layout&) { put16(b, 19, 0xFFFF); }, kMedia},
-    {"fat_larger_than_volume", "f1440.img", [](std::string& b, const Layout&) { put16(b, 22, 0xFFFF); }, kMedia},
-    {"truncated_data_area", "f1440.img", [](std::string& b, const Layout& l) { b.resize(l.data_at + 2048); }, kSector},
-    {"truncated_in_root", "f1440.img", [](std::string& b, const Layout& l) { b.resize(l.fat2_bytes_at + 4096); }, kSector},
+    {"no_root_entries", "f1440.img", [](std::string& b, const Layout&) { put16(b, 17, 0); },
+     kMedia},
+    {"fat_too_small_for_clusters", "f1440.img",
+     [](std::string& b, const Layout&) { put16(b, 19, 0xFFFF); }, kMedia},
+    {"fat_larger_than_volume", "f1440.img",
+     [](std::string& b, const Layout&) { put16(b, 22, 0xFFFF); }, kMedia},
+    {"truncated_data_area", "f1440.img",
+     [](std::string& b, const Layout& l) { b.resize(l.data_at + 2048); }, kSector},
+    {"truncated_in_root", "f1440.img",
+     [](std::string& b, const Layout& l) { b.resize(l.fat2_bytes_at + 4096); }, kSector},
     {"file_chain_out_of_range", "f1440.img",
-     [](std::string& b, const Layout& l) { set_fat12(b, l, l.root.at("SPLIT.BIN").first_cluster, 0xFF0); }, kSector},
+     [](std::string& b, const Layout& l) {
+         set_fat12(b, l, l.root.at("SPLIT.BIN").first_cluster, 0xFF0);
+     },
+     kSector},
     {"file_chain_marked_bad", "f1440.img",
-     [](std::string& b, const Layout& l) { set_fat12(b, l, l.root.at("SPLIT.BIN").first_cluster, 0xFF7); }, kCrc},
+     [](std::string& b, const Layout& l) {
+         set_fat12(b, l, l.root.at("SPLIT.BIN").first_cluster, 0xFF7);
+     },
+     kCrc},
     {"file_chain_free", "f1440.img",
-     [](std::string& b, const Layout& l) { set_fat12(b, l, l.root.at("SPLIT.BIN").first_cluster, 0); }, kSector},
+     [](std::string& b, const Layout& l) {
+         set_fat12(b, l, l.root.at("SPLIT.BIN").first_cluster, 0);
+     },
+     kSector},
     {"file_first_cluster_out_of_range", "f1440.img",
-     [](std::string& b, const Layout& l) { put16(b, l.root.at("FIRST.TXT").entry_offset + 26, 0xFFF); }, kSector},
+     [](std::string& b, const Layout& l) {
+         put16(b, l.root.at("FIRST.TXT").entry_offset + 26, 0xFFF);
+     },
+     kSector},
     {"file_larger_than_chain", "f1440.img",
-     [](std::string& b, const Layout& l) { put32(b, l.root.at("THIRD.TXT").entry_offset + 28, 0xFFFFFFF0); }, kSector},
+     [](std::string& b, const Layout& l) {
+         put32(b, l.root.at("THIRD.TXT").entry_offset + 28, 0xFFFFFFF0);
+     },
+     kSector},
     {"file_chain_loops", "f1440.img",
      [](std::string& b, const Layout& l) {
          uint32_t c = l.root.at("SPLIT.BIN").first_cluster;
          set_fat12(b, l, c, static_cast<uint16_t>(c));  // the file's first cluster links to itself
          put32(b, l.root.at("SPLIT.BIN").entry_offset + 28, 0x7FFFFFFF);
-     }, kSector},
+     },
+     kSector},
     {"subdir_cluster_out_of_range", "f1440.img",
-     [](std::string& b, const Layout& l) { put16(b, l.root.at("L1").entry_offset + 26, 0xFF5); }, kSector},
+     [](std::string& b, const Layout& l) { put16(b, l.root.at("L1").entry_offset + 26, 0xFF5); },
+     kSector},
     {"subdir_cluster_zero", "f1440.img",
-     [](std::string& b, const Layout& l) { put16(b, l.root.at("L1").entry_offset + 26, 0); }, kSector},
+     [](std::string& b, const Layout& l) { put16(b, l.root.at("L1").entry_offset + 26, 0); },
+     kSector},
     {"directory_chain_loops", "f1440.img",
      [](std::string& b, const Layout& l) {
          // \L1 fills its cluster (no end mark) and links to itself.
          uint32_t c = l.root.at("L1").first_cluster;
          uint64_t at = cluster_at(l, c);
-         for (uint64_t e = 4 * 32; e < l.cluster_bytes; e += 32) b[at + e] = static_cast<char>(0xE5);
+         for (uint64_t e = 4 * 32; e < l.cluster_bytes; e += 32)
+             b[at + e] = static_cast<char>(0xE5);
          set_fat12(b, l, c, static_cast<uint16_t>(c));
-     }, kGeneral},
+     },
+     kGeneral},
     {"directory_points_at_its_parent", "f1440.img",
      [](std::string& b, const Layout& l) {
          // \L1\L2 is \L1 again: an endless tree, reported as damage on the way into it.
-         put16(b, l.l1.at("L2").entry_offset + 26, static_cast<uint16_t>(l.root.at("L1").first_cluster));
-     }, kSector},
-    {"partition_beyond_image", "mbr.img", [](std::string& b, const Layout&) { put32(b, 446 + 8, 0x00FFFFFF); }, kSector},
-    {"partition_not_fat", "mbr.img", [](std::string& b, const Layout&) { b[446 + 4] = 0x83; }, kMedia},
+         put16(b, l.l1.at("L2").entry_offset + 26,
+               static_cast<uint16_t>(l.root.at("L1").first_cluster));
+     },
+     kSector},
+    {"partition_beyond_image", "mbr.img",
+     [](std::string& b, const Layout&) { put32(b, 446 + 8, 0x00FFFFFF); }, kSector},
+    {"partition_not_fat", "mbr.img", [](std::string& b, const Layout&) { b[446 + 4] = 0x83; },
+     kMedia},
     {"fat32_fat_beyond_image", "fat32.img",
-     [](std::string& b, const Layout&) { b[13] = static_cast<char>(128); put32(b, 32, 0x7FFFFFFF); put32(b, 36, 0x00800000); }, kSector},
-    {"fat32_root_cluster_out_of_range", "fat32.img", [](std::string& b, const Layout&) { put32(b, 44, 0x0FFFFFF0); }, kMedia},
+     [](std::string& b, const Layout&) {
+         b[13] = static_cast<char>(128);
+         put32(b, 32, 0x7FFFFFFF);
+         put32(b, 36, 0x00800000);
+     },
+     kSector},
+    {"fat32_root_cluster_out_of_range", "fat32.img",
+     [](std::string& b, const Layout&) { put32(b, 44, 0x0FFFFFF0); }, kMedia},
 };
 
 Layout layout_of(const fs::path& image) {
@@ -175,7 +228,8 @@ TEST_P(DamagedImage, FailsWithTheMatchingCriticalError) {
         char buffer[8192];
         uint32_t done = 0;
         // Read at most a few megabytes: a looping chain must not make this endless either.
-        for (int i = 0; i < 512 && dos_read(h, buffer, sizeof buffer, done) == 0 && done > 0; ++i) {}
+        for (int i = 0; i < 512 && dos_read(h, buffer, sizeof buffer, done) == 0 && done > 0; ++i) {
+        }
         note();
         dos_close(h);
     }

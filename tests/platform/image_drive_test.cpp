@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 using test::fixture_path;
 
 // What mtools reads from a file in an image, for comparing file contents.
-std::string mtools_read(const fs::path& image, const std::string& spec_suffix, const std::string& dos_path) {
+std::string mtools_read(const fs::path& image, const std::string& spec_suffix,
+                        const std::string& dos_path) {
     std::string path = dos_path;
     for (char& c : path)
         if (c == '\\') c = '/';
-    std::string command = "MTOOLS_SKIP_CHECK=1 mtype -i '" + image.string() + spec_suffix + "' '::" + path + "'";
+    std::string command =
+        "MTOOLS_SKIP_CHECK=1 mtype -i '" + image.string() + spec_suffix + "' '::" + path + "'";
     return test::command_output(command);
 }
 
@@ -34,7 +36,7 @@ struct ImageCase {
     const char* file;
     const char* mtools_suffix;  // partition offset for mtools
     int fat_bits;
-    const char* label;          // as fls shows it, "" for none
+    const char* label;  // as fls shows it, "" for none
 };
 
 const ImageCase kImages[] = {
@@ -112,8 +114,9 @@ TEST_P(ImageDrive, EntriesMatchFls) {
     std::shared_ptr<FatVolume> volume;
     ASSERT_EQ(fat_mount(image.string(), volume), 0);
     EXPECT_EQ(volume->fat_bits, GetParam().fat_bits);
-    uint64_t region = uint64_t{volume->fat_bits == 32 ? volume->first_data_sector : volume->root_dir_sector} *
-                      volume->bytes_per_sector;
+    uint64_t region =
+        uint64_t{volume->fat_bits == 32 ? volume->first_data_sector : volume->root_dir_sector} *
+        volume->bytes_per_sector;
     size_t seen = 0;
     std::vector<uint32_t> pending = {0};
     for (size_t guard = 0; !pending.empty() && guard < 1000; ++guard) {
@@ -130,7 +133,9 @@ TEST_P(ImageDrive, EntriesMatchFls) {
             if (!(e.attribute & 0x10)) {
                 EXPECT_EQ(f.size, e.size) << e.name;
             }
-            EXPECT_EQ(f.mtime, test::dos_date_text(e.date) + " " + test::dos_time_text(e.time, true)) << e.name;
+            EXPECT_EQ(f.mtime,
+                      test::dos_date_text(e.date) + " " + test::dos_time_text(e.time, true))
+                << e.name;
             if (e.attribute & 0x10) pending.push_back(e.first_cluster);
             ++seen;
         }
@@ -144,7 +149,8 @@ TEST_P(ImageDrive, EntriesMatchFls) {
         ASSERT_EQ(rc, 0);
         EXPECT_EQ(found.name, GetParam().label);
         EXPECT_EQ(found.name, label);
-        EXPECT_EQ(test::dos_date_text(found.date) + " " + test::dos_time_text(found.time, true), label_time);
+        EXPECT_EQ(test::dos_date_text(found.date) + " " + test::dos_time_text(found.time, true),
+                  label_time);
         FindBuffer b;
         ASSERT_EQ(dos_find_first("A:\\*.*", DOS_ATTR_VOLUME, b), 0);
         EXPECT_EQ(b.name, label);
@@ -186,11 +192,10 @@ TEST_P(ImageDrive, NothingButTheLabelIsWritten) {
     EXPECT_EQ(test::read_file(image), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ImageDrive, ::testing::ValuesIn(kImages),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Images, ImageDrive, ::testing::ValuesIn(kImages), [](const auto& info) {
+    std::string n = info.param.file;
+    return n.substr(0, n.find('.'));
+});
 
 }  // namespace
 }  // namespace dkv
@@ -204,7 +209,8 @@ TEST(BlockDevice, ListsAsTheImageDoes) {
     if (source.empty() || !fs::exists(source)) GTEST_SKIP() << "fixture images not made";
     test::TempDir dir;
     fs::copy_file(source, dir / "disk.img");
-    std::string device = test::command_output("losetup -f --show '" + (dir / "disk.img").string() + "' 2>/dev/null");
+    std::string device =
+        test::command_output("losetup -f --show '" + (dir / "disk.img").string() + "' 2>/dev/null");
     while (!device.empty() && (device.back() == '\n' || device.back() == ' ')) device.pop_back();
     if (device.empty()) GTEST_SKIP() << "no loop device available";
     struct Detach {

@@ -63,7 +63,8 @@ TEST_P(ImageLabel, CreatesOrRenamesWithTheClocksDateAndTime) {
     int had = dos_label_find(0, label);
     ASSERT_LE(had, 1);
     if (had == 0) {
-        EXPECT_EQ(dos_label_create(0, "OTHER"), DOS_FILE_NOT_FOUND);  // a label is renamed, not added
+        EXPECT_EQ(dos_label_create(0, "OTHER"),
+                  DOS_FILE_NOT_FOUND);  // a label is renamed, not added
         EXPECT_EQ(dos_label_rename(0, "NOT IT", "NEW LABEL"), DOS_FILE_NOT_FOUND);
         ASSERT_EQ(dos_label_rename(0, label.name, "NEW LABEL"), 0);
     } else {
@@ -83,7 +84,8 @@ TEST_P(ImageLabel, CreatesOrRenamesWithTheClocksDateAndTime) {
     EXPECT_EQ(after.substr(field, 11), "NEW LABEL  ");
     // mtools sees the same label.
     std::string suffix = std::string(GetParam()) == "mbr.img" ? "@@1M" : "";
-    std::string shown = run("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + image.string() + suffix + "' :: 2>/dev/null");
+    std::string shown =
+        run("MTOOLS_SKIP_CHECK=1 mlabel -s -i '" + image.string() + suffix + "' :: 2>/dev/null");
     EXPECT_NE(shown.find("NEW LABEL"), std::string::npos) << shown;
     // The files are untouched.
     int rc = 0;
@@ -92,7 +94,8 @@ TEST_P(ImageLabel, CreatesOrRenamesWithTheClocksDateAndTime) {
     EXPECT_EQ(rc, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ImageLabel, ::testing::Values("f360.img", "f720.img", "fat32.img", "mbr.img"),
+INSTANTIATE_TEST_SUITE_P(Images, ImageLabel,
+                         ::testing::Values("f360.img", "f720.img", "fat32.img", "mbr.img"),
                          [](const auto& info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));

@@ -19,7 +19,9 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string join(const std::string& dir, const std::string& name) { return dir == "\\" ? "\\" + name : dir + "\\" + name; }
+std::string join(const std::string& dir, const std::string& name) {
+    return dir == "\\" ? "\\" + name : dir + "\\" + name;
+}
 
 // The map from mtools paths ("::/SUB/Long name") to DOS paths, built from the mdir sections.
 struct PathMap {
@@ -49,7 +51,8 @@ std::vector<Listed> walk_drive(char letter, int& error, int max_depth) {
     return out;
 }
 
-std::map<std::string, std::vector<MdirEntry>> parse_mdir(const std::filesystem::path& file, uint64_t& bytes_free) {
+std::map<std::string, std::vector<MdirEntry>> parse_mdir(const std::filesystem::path& file,
+                                                         uint64_t& bytes_free) {
     std::map<std::string, std::vector<MdirEntry>> out;
     PathMap paths;
     std::ifstream in(file);
@@ -59,7 +62,8 @@ std::map<std::string, std::vector<MdirEntry>> parse_mdir(const std::filesystem::
         if (line.rfind("Directory for ", 0) == 0) {
             section_tools = line.substr(14);
             if (section_tools.size() > 3 && section_tools.back() == '/') section_tools.pop_back();
-            section = paths.to_dos.count(section_tools) ? paths.to_dos[section_tools] : "?" + section_tools;
+            section = paths.to_dos.count(section_tools) ? paths.to_dos[section_tools]
+                                                        : "?" + section_tools;
             out[section];
             continue;
         }
@@ -96,7 +100,8 @@ std::map<std::string, std::vector<MdirEntry>> parse_mdir(const std::filesystem::
     return out;
 }
 
-std::map<std::string, std::string> parse_mattrib(const std::filesystem::path& file, const std::filesystem::path& mdir) {
+std::map<std::string, std::string> parse_mattrib(const std::filesystem::path& file,
+                                                 const std::filesystem::path& mdir) {
     // Rebuild the path map from the mdir listing of the same image.
     PathMap paths;
     {
@@ -115,9 +120,11 @@ std::map<std::string, std::string> parse_mattrib(const std::filesystem::path& fi
             rest >> size >> date >> time;
             std::getline(rest, long_name);
             long_name = trim(long_name);
-            std::string shown = long_name.empty() ? (ext.empty() ? base : base + "." + ext) : long_name;
+            std::string shown =
+                long_name.empty() ? (ext.empty() ? base : base + "." + ext) : long_name;
             std::string name = dos_upper(ext.empty() ? base : base + "." + ext);
-            paths.to_dos[(section_tools == "::/" ? "::/" : section_tools + "/") + shown] = join(section, name);
+            paths.to_dos[(section_tools == "::/" ? "::/" : section_tools + "/") + shown] =
+                join(section, name);
         }
     }
     std::map<std::string, std::string> out;
@@ -136,7 +143,8 @@ std::map<std::string, std::string> parse_mattrib(const std::filesystem::path& fi
     return out;
 }
 
-std::map<uint32_t, FlsEntry> parse_fls(const std::filesystem::path& file, std::string& label, std::string& label_time) {
+std::map<uint32_t, FlsEntry> parse_fls(const std::filesystem::path& file, std::string& label,
+                                       std::string& label_time) {
     std::map<uint32_t, FlsEntry> out;
     std::ifstream in(file);
     std::string line;
@@ -167,14 +175,16 @@ std::map<uint32_t, FlsEntry> parse_fls(const std::filesystem::path& file, std::s
 
 std::string dos_date_text(uint16_t date) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 1980 + (date >> 9), (date >> 5) & 15, date & 31);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 1980 + (date >> 9), (date >> 5) & 15,
+                  date & 31);
     return buf;
 }
 
 std::string dos_time_text(uint16_t time, bool seconds) {
     char buf[16];
     if (seconds)
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time >> 11, (time >> 5) & 63, (time & 31) * 2);
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time >> 11, (time >> 5) & 63,
+                      (time & 31) * 2);
     else
         std::snprintf(buf, sizeof buf, "%d:%02d", time >> 11, (time >> 5) & 63);
     return buf;

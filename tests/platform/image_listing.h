@@ -35,10 +35,12 @@ struct MdirEntry {
 
 // The sections of an mdir -/ -a listing keyed by DOS path ("\" , "\L1\L2"), long names in the
 // section headers mapped back to short names; `bytes_free` from its last line.
-std::map<std::string, std::vector<MdirEntry>> parse_mdir(const std::filesystem::path& file, uint64_t& bytes_free);
+std::map<std::string, std::vector<MdirEntry>> parse_mdir(const std::filesystem::path& file,
+                                                         uint64_t& bytes_free);
 
 // mattrib -/ output: DOS path -> attribute letters ("A", "ASH", ...), paths mapped with `mdir`.
-std::map<std::string, std::string> parse_mattrib(const std::filesystem::path& file, const std::filesystem::path& mdir);
+std::map<std::string, std::string> parse_mattrib(const std::filesystem::path& file,
+                                                 const std::filesystem::path& mdir);
 
 // fls -r -p -l output: inode -> (kind 'r' or 'd', size, "YYYY-MM-DD HH:MM:SS"), and the label.
 struct FlsEntry {
@@ -46,7 +48,8 @@ struct FlsEntry {
     uint32_t size = 0;
     std::string mtime;
 };
-std::map<uint32_t, FlsEntry> parse_fls(const std::filesystem::path& file, std::string& label, std::string& label_time);
+std::map<uint32_t, FlsEntry> parse_fls(const std::filesystem::path& file, std::string& label,
+                                       std::string& label_time);
 
 // "YYYY-MM-DD" and "H:MM" / "HH:MM:SS" of DOS words.
 std::string dos_date_text(uint16_t date);

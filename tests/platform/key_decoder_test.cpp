@@ -9,8 +9,7 @@
 namespace dkv {
 namespace {
 
-std::string printable(const std::string& bytes)
-{
+std::string printable(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         char hex[8];
@@ -30,44 +29,91 @@ struct Case {
     std::vector<uint16_t> keys;
 };
 
-TEST(KeyDecoder, RealTerminalSequences)
-{
+TEST(KeyDecoder, RealTerminalSequences) {
     const Case cases[] = {
         // xterm, normal and application cursor mode
-        {"xterm", "\033[A", {0x4800}}, {"xterm", "\033[B", {0x5000}}, {"xterm", "\033[C", {0x4D00}},
-        {"xterm", "\033[D", {0x4B00}}, {"xterm", "\033OA", {0x4800}}, {"xterm", "\033[H", {0x4700}},
-        {"xterm", "\033[F", {0x4F00}}, {"xterm", "\033OH", {0x4700}}, {"xterm", "\033OF", {0x4F00}},
-        {"xterm", "\033[2~", {0x5200}}, {"xterm", "\033[3~", {0x5300}}, {"xterm", "\033[5~", {0x4900}},
-        {"xterm", "\033[6~", {0x5100}}, {"xterm", "\033OP", {0x3B00}}, {"xterm", "\033OS", {0x3E00}},
-        {"xterm", "\033[15~", {0x3F00}}, {"xterm", "\033[17~", {0x4000}}, {"xterm", "\033[21~", {0x4400}},
-        {"xterm", "\033[1;2P", {0x5400}}, {"xterm", "\033[1;3P", {0x6800}}, {"xterm", "\033[1;5P", {0x5E00}},
-        {"xterm", "\033[15;2~", {0x5800}}, {"xterm", "\033[1;5D", {0x7300}}, {"xterm", "\033[1;5C", {0x7400}},
-        {"xterm", "\033[1;5F", {0x7500}}, {"xterm", "\033[1;5H", {0x7700}}, {"xterm", "\033[5;5~", {0x8400}},
+        {"xterm", "\033[A", {0x4800}},
+        {"xterm", "\033[B", {0x5000}},
+        {"xterm", "\033[C", {0x4D00}},
+        {"xterm", "\033[D", {0x4B00}},
+        {"xterm", "\033OA", {0x4800}},
+        {"xterm", "\033[H", {0x4700}},
+        {"xterm", "\033[F", {0x4F00}},
+        {"xterm", "\033OH", {0x4700}},
+        {"xterm", "\033OF", {0x4F00}},
+        {"xterm", "\033[2~", {0x5200}},
+        {"xterm", "\033[3~", {0x5300}},
+        {"xterm", "\033[5~", {0x4900}},
+        {"xterm", "\033[6~", {0x5100}},
+        {"xterm", "\033OP", {0x3B00}},
+        {"xterm", "\033OS", {0x3E00}},
+        {"xterm", "\033[15~", {0x3F00}},
+        {"xterm", "\033[17~", {0x4000}},
+        {"xterm", "\033[21~", {0x4400}},
+        {"xterm", "\033[1;2P", {0x5400}},
+        {"xterm", "\033[1;3P", {0x6800}},
+        {"xterm", "\033[1;5P", {0x5E00}},
+        {"xterm", "\033[15;2~", {0x5800}},
+        {"xterm", "\033[1;5D", {0x7300}},
+        {"xterm", "\033[1;5C", {0x7400}},
+        {"xterm", "\033[1;5F", {0x7500}},
+        {"xterm", "\033[1;5H", {0x7700}},
+        {"xterm", "\033[5;5~", {0x8400}},
         {"xterm", "\033[Z", {0x0F00}},
-        {"xterm", "\033x", {0x2D00}}, {"xterm", "\033A", {0x1E00}}, {"xterm", "\0331", {0x7800}},
+        {"xterm", "\033x", {0x2D00}},
+        {"xterm", "\033A", {0x1E00}},
+        {"xterm", "\0331", {0x7800}},
         // tmux and screen (TERM=screen / tmux-256color)
-        {"tmux", "\033[1~", {0x4700}}, {"tmux", "\033[4~", {0x4F00}}, {"tmux", "\033OA", {0x4800}},
-        {"tmux", "\033[11~", {0x3B00}}, {"tmux", "\033[12~", {0x3C00}}, {"tmux", "\033[1;5D", {0x7300}},
+        {"tmux", "\033[1~", {0x4700}},
+        {"tmux", "\033[4~", {0x4F00}},
+        {"tmux", "\033OA", {0x4800}},
+        {"tmux", "\033[11~", {0x3B00}},
+        {"tmux", "\033[12~", {0x3C00}},
+        {"tmux", "\033[1;5D", {0x7300}},
         {"tmux", "\033[4;5~", {0x7500}},
         // rxvt
-        {"rxvt", "\033[7~", {0x4700}}, {"rxvt", "\033[8~", {0x4F00}}, {"rxvt", "\033Od", {0x7300}},
+        {"rxvt", "\033[7~", {0x4700}},
+        {"rxvt", "\033[8~", {0x4F00}},
+        {"rxvt", "\033Od", {0x7300}},
         {"rxvt", "\033Oc", {0x7400}},
         // Konsole and older xterm: SS3 with a modifier
-        {"konsole", "\033O2P", {0x5400}}, {"konsole", "\033O5R", {0x6000}}, {"konsole", "\033O3S", {0x6B00}},
+        {"konsole", "\033O2P", {0x5400}},
+        {"konsole", "\033O5R", {0x6000}},
+        {"konsole", "\033O3S", {0x6B00}},
         // Linux console
-        {"linux", "\033[[A", {0x3B00}}, {"linux", "\033[[E", {0x3F00}}, {"linux", "\033[25~", {0x5400}},
-        {"linux", "\033[34~", {0x5B00}}, {"linux", "\033[1~", {0x4700}}, {"xterm", "\033[24~", {0x8600}},
+        {"linux", "\033[[A", {0x3B00}},
+        {"linux", "\033[[E", {0x3F00}},
+        {"linux", "\033[25~", {0x5400}},
+        {"linux", "\033[34~", {0x5B00}},
+        {"linux", "\033[1~", {0x4700}},
+        {"xterm", "\033[24~", {0x8600}},
         // plain keys
-        {"any", "a", {'a'}}, {"any", "\r", {13}}, {"any", "\t", {9}}, {"any", "\x7F", {8}},
-        {"any", "\x03", {3}}, {"any", "\x13", {19}}, {"any", "\x1A", {26}},
-        {"any", "\u00e9", {0x82}}, {"any", "\u2502", {0xB3}},
+        {"any", "a", {'a'}},
+        {"any", "\r", {13}},
+        {"any", "\t", {9}},
+        {"any", "\x7F", {8}},
+        {"any", "\x03", {3}},
+        {"any", "\x13", {19}},
+        {"any", "\x1A", {26}},
+        {"any", "\u00e9", {0x82}},
+        {"any", "\u2502", {0xB3}},
         {"any", "ab\033[Ac", {'a', 'b', 0x4800, 'c'}},
-        {"any", "\033\033[A", {27, 0x4800}}, {"any", "\033\x11", {27, 17}}, {"any", "\033\u00e9", {27, 0x82}},
+        {"any", "\033\033[A", {27, 0x4800}},
+        {"any", "\033\x11", {27, 17}},
+        {"any", "\033\u00e9", {27, 0x82}},
         // unknown, broken and non-key sequences are dropped, never typed
-        {"any", "\033[99~", {}}, {"any", "\033[I", {}}, {"any", "\033[<0;10;5M", {}},
-        {"any", "\033[M !!x", {'x'}}, {"any", "\033Oz", {}}, {"any", "\u4e2d", {}},
-        {"any", "\033[1;", {}}, {"any", "\033[", {}}, {"any", "\033O", {}}, {"any", "\033O5", {}},
-        {"any", "\033O5x", {}}, {"any", "\033O\r", {13}},
+        {"any", "\033[99~", {}},
+        {"any", "\033[I", {}},
+        {"any", "\033[<0;10;5M", {}},
+        {"any", "\033[M !!x", {'x'}},
+        {"any", "\033Oz", {}},
+        {"any", "\u4e2d", {}},
+        {"any", "\033[1;", {}},
+        {"any", "\033[", {}},
+        {"any", "\033O", {}},
+        {"any", "\033O5", {}},
+        {"any", "\033O5x", {}},
+        {"any", "\033O\r", {13}},
         // a lone Esc after the pause
         {"any", "\033", {27}},
     };
@@ -75,8 +121,7 @@ TEST(KeyDecoder, RealTerminalSequences)
         EXPECT_EQ(decode_all(c.bytes), c.keys) << c.terminal << ": " << printable(c.bytes);
 }
 
-TEST(KeyDecoder, SequencesSplitAcrossReadsWaitForTheRest)
-{
+TEST(KeyDecoder, SequencesSplitAcrossReadsWaitForTheRest) {
     KeyDecoder decoder;
     EXPECT_TRUE(decode_keys(decoder, "\033[1").empty());
     EXPECT_TRUE(decoder_pending(decoder));
@@ -86,8 +131,7 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsWaitForTheRest)
     EXPECT_EQ(decode_keys(decoder, "\x82"), std::vector<uint16_t>{0xB3});
 }
 
-TEST(KeyDecoder, CutOffSequenceIsDroppedAtTheTimeout)
-{
+TEST(KeyDecoder, CutOffSequenceIsDroppedAtTheTimeout) {
     KeyDecoder decoder;
     decode_keys(decoder, "\033[15");
     EXPECT_TRUE(decode_timeout(decoder).empty());
@@ -96,8 +140,7 @@ TEST(KeyDecoder, CutOffSequenceIsDroppedAtTheTimeout)
     EXPECT_EQ(decode_timeout(decoder), std::vector<uint16_t>{27});
 }
 
-TEST(KeyDecoder, RunawaySequenceIsBounded)
-{
+TEST(KeyDecoder, RunawaySequenceIsBounded) {
     std::string runaway = "\033[" + std::string(100, '1');
     KeyDecoder decoder;
     decode_keys(decoder, runaway);
@@ -105,8 +148,7 @@ TEST(KeyDecoder, RunawaySequenceIsBounded)
     EXPECT_EQ(decode_keys(decoder, "q"), std::vector<uint16_t>{'q'});
 }
 
-TEST(KeyDecoder, MouseReportsGoToTheMouseNotTheKeys)
-{
+TEST(KeyDecoder, MouseReportsGoToTheMouseNotTheKeys) {
     KeyDecoder decoder;
     // SGR press at column 10 row 5, motion with the left button, release; X10 right press; wheel.
     std::vector<uint16_t> keys =
@@ -131,8 +173,7 @@ namespace dkv {
 namespace {
 
 // Random bytes in random pieces, escape-heavy: never a crash, never an unbounded buffer.
-TEST(KeyDecoder, ArbitraryInputStaysBounded)
-{
+TEST(KeyDecoder, ArbitraryInputStaysBounded) {
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     const std::string alphabet = "\033[O;0123456789~ABCDHFPQRSZM<mab\x7F\xC3\xA9\xE2\x94";
@@ -143,8 +184,7 @@ TEST(KeyDecoder, ArbitraryInputStaysBounded)
         for (unsigned n = next() % 8; n > 0; --n)
             piece += next() % 4 ? alphabet[next() % alphabet.size()] : char(next() & 0xFF);
         keys += decode_keys(decoder, piece).size();
-        if (next() % 16 == 0)
-            keys += decode_timeout(decoder).size();
+        if (next() % 16 == 0) keys += decode_timeout(decoder).size();
         ASSERT_LT(decoder.buffer.size(), 48u);
     }
     EXPECT_GT(keys, 0u);

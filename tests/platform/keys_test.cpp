@@ -9,8 +9,7 @@
 namespace dkv {
 namespace {
 
-TEST(KeyInput, IdleWaitSaysWhenNoKeyCanEverCome)
-{
+TEST(KeyInput, IdleWaitSaysWhenNoKeyCanEverCome) {
     // A poll loop (the mouse's) must hand over to the blocking read, which reports the end,
     // instead of spinning on a queue that is empty or an input that has closed.
     reset_key_input();

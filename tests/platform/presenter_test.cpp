@@ -11,8 +11,7 @@ namespace {
 class PresenterTest : public ::testing::Test {
 protected:
     void SetUp() override { video_reset(25, 80); }
-    static void put(int row, int column, const std::string& text, uint8_t attr = 0x07)
-    {
+    static void put(int row, int column, const std::string& text, uint8_t attr = 0x07) {
         for (size_t i = 0; i < text.size(); ++i)
             *video_cell(row, column + int(i)) = uint16_t(attr << 8 | uint8_t(text[i]));
     }
@@ -20,8 +19,7 @@ protected:
     TerminalLook look{25, 80, true};
 };
 
-TEST_F(PresenterTest, FirstFrameDrawsEverythingThenOnlyChanges)
-{
+TEST_F(PresenterTest, FirstFrameDrawsEverythingThenOnlyChanges) {
     put(0, 0, "Hello");
     std::string first = present_frame(state, video, look);
     EXPECT_NE(first.find("\033[2J"), std::string::npos);
@@ -38,38 +36,40 @@ TEST_F(PresenterTest, FirstFrameDrawsEverythingThenOnlyChanges)
     EXPECT_LT(second.size(), 60u);  // a move, one colour, two characters, the cursor
 }
 
-TEST_F(PresenterTest, Cp437BecomesUtf8)
-{
+TEST_F(PresenterTest, Cp437BecomesUtf8) {
     put(0, 0, "\xC9\xCD\xBB\xB3\x01\xFE");
     std::string frame = present_frame(state, video, look);
     EXPECT_NE(frame.find("\u2554\u2550\u2557\u2502\u263A\u25A0"), std::string::npos);
 }
 
-TEST_F(PresenterTest, WithoutUtf8CharactersTakeTheirAsciiForms)
-{
+TEST_F(PresenterTest, WithoutUtf8CharactersTakeTheirAsciiForms) {
     look.utf8 = false;
     put(0, 0, "\xC9\xCD\xBB\xB3\xB1\x82t\xE9");
     std::string frame = present_frame(state, video, look);
     EXPECT_NE(frame.find("+-+|#et?"), std::string::npos) << frame;
-    for (unsigned char c : frame)
-        EXPECT_LT(c, 0x80);
+    for (unsigned char c : frame) EXPECT_LT(c, 0x80);
 }
 
-TEST_F(PresenterTest, AttributesBecomeSgr)
-{
-    struct Case { uint8_t attr; bool colours; const char* sgr; };
+TEST_F(PresenterTest, AttributesBecomeSgr) {
+    struct Case {
+        uint8_t attr;
+        bool colours;
+        const char* sgr;
+    };
     const Case cases[] = {
-        {0x07, true, "\033[0;37;40m"},  {0x0F, true, "\033[0;97;40m"},   {0x70, true, "\033[0;30;47m"},
-        {0x1E, true, "\033[0;93;44m"},  {0x4A, true, "\033[0;92;41m"},   {0x8C, true, "\033[0;91;40;5m"},
-        {0x07, false, "\033[0m"},       {0x0F, false, "\033[0;1m"},      {0x70, false, "\033[0;7m"},
-        {0x00, false, "\033[0;8m"},     {0x87, false, "\033[0;5m"},
+        {0x07, true, "\033[0;37;40m"}, {0x0F, true, "\033[0;97;40m"},
+        {0x70, true, "\033[0;30;47m"}, {0x1E, true, "\033[0;93;44m"},
+        {0x4A, true, "\033[0;92;41m"}, {0x8C, true, "\033[0;91;40;5m"},
+        {0x07, false, "\033[0m"},      {0x0F, false, "\033[0;1m"},
+        {0x70, false, "\033[0;7m"},    {0x00, false, "\033[0;8m"},
+        {0x87, false, "\033[0;5m"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(attribute_sgr(c.attr, c.colours), c.sgr) << std::hex << int(c.attr) << ' ' << c.colours;
+        EXPECT_EQ(attribute_sgr(c.attr, c.colours), c.sgr)
+            << std::hex << int(c.attr) << ' ' << c.colours;
 }
 
-TEST_F(PresenterTest, SmallTerminalShowsTheRowsAroundTheCursor)
-{
+TEST_F(PresenterTest, SmallTerminalShowsTheRowsAroundTheCursor) {
     look = TerminalLook{10, 40, true};
     put(0, 0, "top row");
     put(24, 0, "bottom row and more text past column forty");
@@ -87,8 +87,7 @@ TEST_F(PresenterTest, SmallTerminalShowsTheRowsAroundTheCursor)
     EXPECT_NE(frame.find("top row"), std::string::npos);
 }
 
-TEST_F(PresenterTest, TerminalReportingNoSizeShowsTheCursorRow)
-{
+TEST_F(PresenterTest, TerminalReportingNoSizeShowsTheCursorRow) {
     // A size of 0 x 0 (a terminal that reports nothing useful) shows one cell: the cursor's
     // row, never a row past the screen.
     look = TerminalLook{0, 0, true};
@@ -100,24 +99,21 @@ TEST_F(PresenterTest, TerminalReportingNoSizeShowsTheCursorRow)
     EXPECT_EQ(frame.find("ast"), std::string::npos);
 }
 
-TEST_F(PresenterTest, ResizedTerminalIsRedrawn)
-{
+TEST_F(PresenterTest, ResizedTerminalIsRedrawn) {
     put(1, 1, "x");
     present_frame(state, video, look);
     look.columns = 100;
     EXPECT_NE(present_frame(state, video, look).find("\033[2J"), std::string::npos);
 }
 
-TEST_F(PresenterTest, BellIsPassedOn)
-{
+TEST_F(PresenterTest, BellIsPassedOn) {
     present_frame(state, video, look);
     ++video.bells;
     EXPECT_NE(present_frame(state, video, look).find('\a'), std::string::npos);
     EXPECT_EQ(present_frame(state, video, look).find('\a'), std::string::npos);
 }
 
-TEST_F(PresenterTest, NewGeometryKeepsTheBells)
-{
+TEST_F(PresenterTest, NewGeometryKeepsTheBells) {
     // A new screen size neither rings again for a bell already passed on nor loses one rung
     // just before it.
     ++video.bells;
@@ -129,18 +125,28 @@ TEST_F(PresenterTest, NewGeometryKeepsTheBells)
     EXPECT_NE(present_frame(state, video, look).find('\a'), std::string::npos);
 }
 
-TEST(TerminalColours, OnlyTerminalsThatShowThemGetColours)
-{
-    struct Case { const char* term; const char* no_color; bool colours; };
+TEST(TerminalColours, OnlyTerminalsThatShowThemGetColours) {
+    struct Case {
+        const char* term;
+        const char* no_color;
+        bool colours;
+    };
     const Case cases[] = {
-        {"xterm-256color", nullptr, true}, {"linux", nullptr, true},   {"screen", nullptr, true},
-        {"tmux-256color", "", true},       {"xterm", "1", false},      {nullptr, nullptr, false},
-        {"", nullptr, false},              {"dumb", nullptr, false},   {"vt100", nullptr, false},
+        {"xterm-256color", nullptr, true},
+        {"linux", nullptr, true},
+        {"screen", nullptr, true},
+        {"tmux-256color", "", true},
+        {"xterm", "1", false},
+        {nullptr, nullptr, false},
+        {"", nullptr, false},
+        {"dumb", nullptr, false},
+        {"vt100", nullptr, false},
         {"vt220", nullptr, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(terminal_shows_colours(c.term, c.no_color), c.colours)
-            << (c.term ? c.term : "(unset)") << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
+            << (c.term ? c.term : "(unset)")
+            << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
 }
 
 class AnsiDriverTest : public ::testing::Test {
@@ -150,8 +156,7 @@ protected:
     static uint8_t attr(int r, int c) { return uint8_t(*video_cell(r, c) >> 8); }
 };
 
-TEST_F(AnsiDriverTest, CursorClearAndColour)
-{
+TEST_F(AnsiDriverTest, CursorClearAndColour) {
     ansi_write("hello\033[3;5Hat\033[1;1H\033[Kx\033[0;1;1;33;44;50my\033[0;0;0;37;40;50mz");
     EXPECT_EQ(row(0), "xyz");
     EXPECT_EQ(row(2), "    at");
@@ -162,14 +167,12 @@ TEST_F(AnsiDriverTest, CursorClearAndColour)
     EXPECT_EQ(video.cursor_row, 0);
 }
 
-TEST_F(AnsiDriverTest, MovesBackspaceAndScrolling)
-{
+TEST_F(AnsiDriverTest, MovesBackspaceAndScrolling) {
     ansi_write("abc\b\bX\r\nline2\033[5C!\033[A^");
     EXPECT_EQ(row(0), "aXc        ^");
     EXPECT_EQ(row(1), "line2     !");
     EXPECT_EQ(video.cursor_row, 0);
-    for (int i = 0; i < 30; ++i)
-        ansi_write("\r\nmore");
+    for (int i = 0; i < 30; ++i) ansi_write("\r\nmore");
     EXPECT_EQ(row(24), "more");
     EXPECT_EQ(video.cursor_row, 24);
     ansi_write(std::string(85, 'w'));  // wraps onto a new, scrolled line
@@ -177,8 +180,7 @@ TEST_F(AnsiDriverTest, MovesBackspaceAndScrolling)
     EXPECT_EQ(row(23), "more" + std::string(76, 'w'));
 }
 
-TEST_F(AnsiDriverTest, UnknownAndCutSequencesAreDropped)
-{
+TEST_F(AnsiDriverTest, UnknownAndCutSequencesAreDropped) {
     ansi_write("a\033[=3h\033[?25lb\033[99zc\033Xd\033[12");
     ansi_write(";40He");
     EXPECT_EQ(row(0), "abcd");
@@ -194,8 +196,7 @@ namespace dkv {
 namespace {
 
 // Random DOS output, escape-heavy: cursors stay on the screen, the cell count never changes.
-TEST(AnsiDriverRandom, ArbitraryOutputStaysOnTheScreen)
-{
+TEST(AnsiDriverRandom, ArbitraryOutputStaysOnTheScreen) {
     video_reset(25, 80);
     uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };

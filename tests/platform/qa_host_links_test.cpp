@@ -34,7 +34,8 @@ TEST(QaHostLinks, LinksBackToAFolderAboveAreLeftOutOthersStay) {
     fs::create_directory_symlink(top / "ELSEWHERE", top / "DISK" / "SUB" / "OTHER");
     fs::create_symlink("../FILE.TXT", top / "DISK" / "SUB" / "FILELINK.TXT");
 
-    EXPECT_EQ(names_in(top / "DISK" / "SUB"), (std::vector<std::string>{"DEEP", "FILELINK.TXT", "OTHER"}));
+    EXPECT_EQ(names_in(top / "DISK" / "SUB"),
+              (std::vector<std::string>{"DEEP", "FILELINK.TXT", "OTHER"}));
     EXPECT_TRUE(names_in(top / "DISK" / "SUB" / "DEEP").empty());
 }
 

@@ -2,16 +2,16 @@
 // back as they were after a normal end and after SIGTERM.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <csignal>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/keys.h"
 #include "platform/terminal_session.h"
@@ -28,13 +28,10 @@ namespace fs = std::filesystem;
 // environment's set-up runs once main has started, after every global is constructed.)
 class KeyProbe : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* out = std::getenv("DKV_KEY_PROBE");
-        if (!out || !*out)
-            return;
-        if (console_session_start(nullptr) != 0)
-            _exit(2);
+        if (!out || !*out) return;
+        if (console_session_start(nullptr) != 0) _exit(2);
         std::string codes;
         for (;;) {
             int byte = key_wait();
@@ -43,8 +40,7 @@ public:
             std::snprintf(hex, sizeof hex, "%04X\n", unsigned(code));
             codes += hex;
             test::write_file(out, codes);
-            if (code == 'q')
-                break;
+            if (code == 'q') break;
         }
         console_session_end();
         _exit(0);
@@ -57,52 +53,47 @@ std::string run(const std::string& command) { return test::command_output(comman
 
 class TmuxTerminal : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (run("command -v tmux").empty())
-            GTEST_SKIP() << "tmux is not installed";
+    void SetUp() override {
+        if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
         // A server of our own for each test: a server still shutting down must not take the next.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '-';
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
         socket_ = "dkvtest-" + std::to_string(getpid()) + "-" + name;
         // The pane records the modes before and after, the exit status, and dskvault's pid.
-        std::string script = "cd " + dir_.path().string() + " && stty -g > before && "
-                             "(echo $BASHPID > pid; exec " + test::bin_path("dskvault").string() + ");"
+        std::string script = "cd " + dir_.path().string() +
+                             " && stty -g > before && "
+                             "(echo $BASHPID > pid; exec " +
+                             test::bin_path("dskvault").string() +
+                             ");"
                              " echo $? > status; stty -g > after; sleep 30";
         test::write_file(dir_ / "pane.sh", script);
-        run(tmux() + " -f /dev/null new-session -d -s t -x 100 -y 30 'bash " + (dir_ / "pane.sh").string() + "'");
+        run(tmux() + " -f /dev/null new-session -d -s t -x 100 -y 30 'bash " +
+            (dir_ / "pane.sh").string() + "'");
     }
-    void TearDown() override
-    {
-        if (!socket_.empty())
-            run(tmux() + " kill-server 2>/dev/null");
+    void TearDown() override {
+        if (!socket_.empty()) run(tmux() + " kill-server 2>/dev/null");
     }
     std::string tmux() const { return "tmux -L " + socket_; }
     std::string pane() const { return run(tmux() + " capture-pane -p -t t"); }
 
     // Waits (up to 10 s, polling) until the pane shows text or the file exists.
-    bool wait_for(const std::function<bool()>& done) const
-    {
+    bool wait_for(const std::function<bool()>& done) const {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (done())
-                return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
     // A key dismisses "Configuration file ... not found", Esc leaves the catalogue load prompt,
     // Ctrl-Q quits (with nothing to save, without a question).
-    void quit() const
-    {
+    void quit() const {
         run(tmux() + " send-keys -t t x");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         run(tmux() + " send-keys -t t Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (!has("status"))
-            run(tmux() + " send-keys -t t C-q");
+        if (!has("status")) run(tmux() + " send-keys -t t C-q");
     }
     bool has(const std::string& name) const { return !test::read_file(dir_ / name).empty(); }
 
@@ -110,12 +101,13 @@ protected:
     std::string socket_;
 };
 
-TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey)
-{
-    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
-        << pane();
+TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey) {
+    ASSERT_TRUE(wait_for([&] {
+        return pane().find("DSKVAULT disk indexing program") != std::string::npos;
+    })) << pane();
     std::string screen = pane();
-    EXPECT_NE(screen.find("DSKVAULT disk indexing program version 5.23 - July 15, 1992"), std::string::npos);
+    EXPECT_NE(screen.find("DSKVAULT disk indexing program version 5.23 - July 15, 1992"),
+              std::string::npos);
     EXPECT_NE(screen.find("Standard version for most MS/PC-DOS machines"), std::string::npos);
     quit();
     ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
@@ -128,10 +120,10 @@ TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey)
 // Ending signals: the terminal is restored, then the program dies of the signal.
 class TmuxEndingSignal : public TmuxTerminal, public ::testing::WithParamInterface<int> {};
 
-TEST_P(TmuxEndingSignal, RestoresTheModes)
-{
-    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
-        << pane();
+TEST_P(TmuxEndingSignal, RestoresTheModes) {
+    ASSERT_TRUE(wait_for([&] {
+        return pane().find("DSKVAULT disk indexing program") != std::string::npos;
+    })) << pane();
     ASSERT_TRUE(has("pid"));
     int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
     ASSERT_GT(pid, 0);
@@ -143,12 +135,14 @@ TEST_P(TmuxEndingSignal, RestoresTheModes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TmuxEndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string("SIG") + sigabbrev_np(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
-TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
-{
-    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
-        << pane();
+TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram) {
+    ASSERT_TRUE(wait_for([&] {
+        return pane().find("DSKVAULT disk indexing program") != std::string::npos;
+    })) << pane();
     int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
     ASSERT_GT(pid, 0);
     kill(pid, SIGINT);
@@ -160,10 +154,10 @@ TEST_F(TmuxTerminal, SigintIsCtrlBreakAndDoesNotEndTheProgram)
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
 }
 
-TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued)
-{
-    ASSERT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
-        << pane();
+TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued) {
+    ASSERT_TRUE(wait_for([&] {
+        return pane().find("DSKVAULT disk indexing program") != std::string::npos;
+    })) << pane();
     int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
     ASSERT_GT(pid, 0);
     std::string tty = run(tmux() + " display -p -t t '#{pane_tty}'");
@@ -173,11 +167,13 @@ TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued)
     ASSERT_NE(modes(), test::read_file(dir_ / "before"));  // raw while running
     kill(pid, SIGTSTP);
     EXPECT_TRUE(wait_for([&] { return modes() == test::read_file(dir_ / "before"); }));
-    EXPECT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") == std::string::npos; }))
-        << pane();
+    EXPECT_TRUE(wait_for([&] {
+        return pane().find("DSKVAULT disk indexing program") == std::string::npos;
+    })) << pane();
     kill(pid, SIGCONT);
-    EXPECT_TRUE(wait_for([&] { return pane().find("DSKVAULT disk indexing program") != std::string::npos; }))
-        << pane();
+    EXPECT_TRUE(wait_for([&] {
+        return pane().find("DSKVAULT disk indexing program") != std::string::npos;
+    })) << pane();
     EXPECT_NE(modes(), test::read_file(dir_ / "before"));
     quit();
     ASSERT_TRUE(wait_for([&] { return has("after"); })) << pane();
@@ -185,35 +181,37 @@ TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued)
     EXPECT_EQ(test::read_file(dir_ / "after"), test::read_file(dir_ / "before"));
 }
 
-TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys)
-{
-    if (run("command -v tmux").empty())
-        GTEST_SKIP() << "tmux is not installed";
+TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir dir;
     std::string socket = "dkvkeys-" + std::to_string(getpid());
     std::string tmux = "tmux -L " + socket + " -f /dev/null";
     fs::path codes = dir / "codes";
     fs::path self = fs::read_symlink("/proc/self/exe");
-    std::string started = run(tmux + " new-session -d -s k -x 80 -y 25 'DKV_KEY_PROBE=" + codes.string() + " " + self.string() +
-        "; sleep 30' 2>&1");
+    std::string started =
+        run(tmux + " new-session -d -s k -x 80 -y 25 'DKV_KEY_PROBE=" + codes.string() + " " +
+            self.string() + "; sleep 30' 2>&1");
     ASSERT_EQ(started, "");
     // tmux's own names for the keys, and what the program must see. Each key is sent alone, so
     // Escape is a lone Esc after the pause.
-    struct Key { const char* tmux_name; unsigned code; };
+    struct Key {
+        const char* tmux_name;
+        unsigned code;
+    };
     const Key keys[] = {
-        {"Up", 0x4800},     {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00}, {"Home", 0x4700},
-        {"End", 0x4F00},    {"PPage", 0x4900}, {"NPage", 0x5100}, {"IC", 0x5200},    {"DC", 0x5300},
-        {"F1", 0x3B00},     {"F5", 0x3F00},   {"F10", 0x4400},  {"S-F1", 0x5400},  {"M-F1", 0x6800},
-        {"C-Left", 0x7300}, {"C-Right", 0x7400}, {"C-End", 0x7500}, {"M-x", 0x2D00}, {"C-a", 0x0001},
-        {"C-c", 0x0003},    {"C-s", 0x0013},  {"BSpace", 0x0008}, {"Enter", 0x000D}, {"Escape", 0x001B},
-        {"Tab", 0x0009},    {"q", 0x0071},
+        {"Up", 0x4800},      {"Down", 0x5000},  {"Left", 0x4B00},   {"Right", 0x4D00},
+        {"Home", 0x4700},    {"End", 0x4F00},   {"PPage", 0x4900},  {"NPage", 0x5100},
+        {"IC", 0x5200},      {"DC", 0x5300},    {"F1", 0x3B00},     {"F5", 0x3F00},
+        {"F10", 0x4400},     {"S-F1", 0x5400},  {"M-F1", 0x6800},   {"C-Left", 0x7300},
+        {"C-Right", 0x7400}, {"C-End", 0x7500}, {"M-x", 0x2D00},    {"C-a", 0x0001},
+        {"C-c", 0x0003},     {"C-s", 0x0013},   {"BSpace", 0x0008}, {"Enter", 0x000D},
+        {"Escape", 0x001B},  {"Tab", 0x0009},   {"q", 0x0071},
     };
     std::string expected;
     auto wait_lines = [&](size_t lines) {
         for (int i = 0; i < 200; ++i) {
             std::string got = test::read_file(codes);
-            if (size_t(std::count(got.begin(), got.end(), '\n')) >= lines)
-                return;
+            if (size_t(std::count(got.begin(), got.end(), '\n')) >= lines) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
     };

@@ -37,16 +37,16 @@ struct HeadlessScreen {
 };
 
 struct HeadlessRun {
-    std::string program;                 // a program in build/bin ("dskvault"), or a path
+    std::string program;  // a program in build/bin ("dskvault"), or a path
     std::vector<std::string> args;
-    std::string keys;                    // the key script
+    std::string keys;                                      // the key script
     std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing) ours
-    std::filesystem::path workdir;       // empty: a fresh temporary folder
-    int timeout_seconds = 30;            // killed after this, and timed_out set
+    std::filesystem::path workdir;                         // empty: a fresh temporary folder
+    int timeout_seconds = 30;                              // killed after this, and timed_out set
 };
 
 struct HeadlessResult {
-    int status = -1;         // exit status, or 128 + signal
+    int status = -1;  // exit status, or 128 + signal
     bool timed_out = false;
     std::vector<HeadlessScreen> screens;
     std::string stdout_text;

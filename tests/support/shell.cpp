@@ -4,21 +4,18 @@
 
 namespace dkv::test {
 
-std::string command_output(const std::string& command)
-{
+std::string command_output(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
         pclose(pipe);
     }
     return out;
 }
 
-std::string shell_quoted(const std::string& text)
-{
+std::string shell_quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
         if (c == '\'')

@@ -23,11 +23,11 @@ TEST(SplitFileName, PartsOfPaths) {
         {"C:\\", "C:", "\\", "", ""},
         {"C:\\CATS\\MINE", "C:", "\\CATS\\", "MINE", ""},
         {"C:\\CATS\\MINE.DIR", "C:", "\\CATS\\", "MINE", ".DIR"},
-        {"d:/util/arc/x.com", "d:", "/util/arc/", "x", ".com"},   // slashes kept as typed
+        {"d:/util/arc/x.com", "d:", "/util/arc/", "x", ".com"},  // slashes kept as typed
         {"\\A\\B/C\\", "", "\\A\\B/C\\", "", ""},
-        {"LONGFILENAME.DOC", "", "", "LONGFILE", ".DOC"},          // base cut to 8
-        {"FILE.TEXT", "", "", "FILE", ".TEX"},                     // extension cut to dot + 3
-        {"FOO.", "", "", "FOO", "."},                              // explicit empty extension
+        {"LONGFILENAME.DOC", "", "", "LONGFILE", ".DOC"},  // base cut to 8
+        {"FILE.TEXT", "", "", "FILE", ".TEX"},             // extension cut to dot + 3
+        {"FOO.", "", "", "FOO", "."},                      // explicit empty extension
         {"..\\UP.CNF", "", "..\\", "UP", ".CNF"},
         {"A.B.C", "", "", "A", ".B.C"},
         {"X", "", "", "X", ""},
@@ -73,7 +73,8 @@ TEST(MergePath, EachPartFromPrimaryElseDefaults) {
         {"C:\\CATS\\MINE", "", "C:\\CATS\\MINE"},
         {"", "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(merge_path(c.primary, c.defaults), c.merged) << c.primary << " + " << c.defaults;
+    for (const auto& c : cases)
+        EXPECT_EQ(merge_path(c.primary, c.defaults), c.merged) << c.primary << " + " << c.defaults;
 }
 
 struct BuildCase {

@@ -69,8 +69,9 @@ TEST_F(LineEditorTest, WindowFollowsTheCursorBack) {
     EXPECT_EQ(screen_line(kRow), text.substr(26, 14));
     EXPECT_EQ(cursor_column(), 14);
     // Going left past the window's start moves it back by 6; Home shows the start.
-    edit(text, "<Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left>"
-               "<Left><Left><Esc>",
+    edit(text,
+         "<Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left>"
+         "<Left><Left><Esc>",
          100, 20, kEditCursorAtEnd);
     EXPECT_EQ(screen_line(kRow), text.substr(20, 20));
     EXPECT_EQ(cursor_column(), 5);
@@ -178,8 +179,9 @@ TEST_F(LineEditorTest, CutToEndBlanksOnlyTheWindow) {
 TEST_F(LineEditorTest, BackspaceAtTheWindowStartShowsMoreText) {
     std::string text = letters(30);
     // Cursor at the end: window starts at 16 (p 30 - width 20 = 10, then one step of 6).
-    edit(text, "<Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left>"
-               "<BS><Esc>",
+    edit(text,
+         "<Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left><Left>"
+         "<BS><Esc>",
          40, 20, kEditCursorAtEnd);
     EXPECT_EQ(text, letters(30).erase(16, 1));
     EXPECT_EQ(screen_line(kRow), text.substr(10, 20));
@@ -312,10 +314,8 @@ TEST_F(LineEditorTest, NarrowWindowsPageByOneCharacter) {
         const char* result;
     };
     const Case cases[] = {
-        {3, "<Right><Right><PgUp>#", "A#BCDEF"},
-        {3, "<PgDn><PgDn>#", "AB#CDEF"},
-        {5, "<End><PgUp>#", "ABCDE#F"},
-        {5, "<PgUp>#", "#ABCDEF"},
+        {3, "<Right><Right><PgUp>#", "A#BCDEF"}, {3, "<PgDn><PgDn>#", "AB#CDEF"},
+        {5, "<End><PgUp>#", "ABCDE#F"},          {5, "<PgUp>#", "#ABCDEF"},
         {1, "<End><PgDn>#", "ABCDEF#"},
     };
     for (const Case& c : cases) {
@@ -337,8 +337,8 @@ TEST_F(LineEditorTest, SameScreenThroughTheDosDisplayType) {
         con_goto(0, kRow, 1);
         scr_puts(std::string(40, '>'), 1);
         std::string text;
-        edit(text, letters(27) + "<Home><C-Right><Del><End><BS><BS><Left><C-End><Esc>", 100, 20,
-             0, 10);
+        edit(text, letters(27) + "<Home><C-Right><Del><End><BS><BS><Left><C-End><Esc>", 100, 20, 0,
+             10);
         EXPECT_EQ(text, letters(24)) << type;
         screens[type == display_dos] = screen_line(kRow);
     }
@@ -356,11 +356,8 @@ TEST(InsertChar, ShiftsAndCuts) {
         const char* result;
     };
     const Case cases[] = {
-        {"ABC", 'x', 0, 10, "xABC"},
-        {"ABC", 'x', 3, 10, "ABCx"},
-        {"ABC", 'x', 1, 3, "AxB"},
-        {"", 'x', 0, 1, "x"},
-        {"ABC", 'x', 9, 10, "ABCx"},
+        {"ABC", 'x', 0, 10, "xABC"}, {"ABC", 'x', 3, 10, "ABCx"}, {"ABC", 'x', 1, 3, "AxB"},
+        {"", 'x', 0, 1, "x"},        {"ABC", 'x', 9, 10, "ABCx"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

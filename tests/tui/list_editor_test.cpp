@@ -145,7 +145,7 @@ TEST_F(ListEditorTest, GridDrawsNoMoreThanItReaches) {
 }
 
 struct MoveCase {
-    const char* keys;    // from column 0, row 0 of the three-entry list; then "Z" is typed
+    const char* keys;  // from column 0, row 0 of the three-entry list; then "Z" is typed
     Entries result;
 };
 
@@ -168,7 +168,7 @@ TEST_F(ListEditorTest, GridCursorMovesAndWraps) {
         {"<Down><Home>", {"Z.", "B.DOC", "C."}},
         {"<Down><C-Right>", {"A.TXT", "B.Z", "C."}},  // inside the field: to the next word
         {"<Down><End><C-Right>", {"A.TXT", "Z.", "C."}},
-        {"<Down><Enter>", {"A.TXT", "B.DOC", "Z."}},   // Enter stores and moves on
+        {"<Down><Enter>", {"A.TXT", "B.DOC", "Z."}},            // Enter stores and moves on
         {"<End><End><Enter>", {"A.TXT", "B.DOC", "C.", "Z."}},  // an empty free position stays
     };
     for (const MoveCase& c : cases) {
@@ -191,7 +191,7 @@ TEST_F(ListEditorTest, GridWrapsAcrossColumns) {
         {"<End><End>", 1, 5},
         {"<Down><Down><Left>", 1, 2},  // the last column holding an entry in row 2
         {"<Down><Down><End><Right><End><Right>", 0, 2},  // past the last entry: back to column 0
-        {"<End><Right><Up>", 1, 5},    // from row 0 up to the free position of column 1
+        {"<End><Right><Up>", 1, 5},  // from row 0 up to the free position of column 1
         {"<End><Right><Down><Down><Down><Down><Down><Down>", 1, 0},  // past the free position
         {"<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
          "<Down><Down><Down><Down><Down><Down>",
@@ -271,9 +271,14 @@ TEST_F(ListEditorTest, ClearAllThenType) {
 
 TEST_F(ListEditorTest, StarMeansAnyExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"*", "*.*"},        {"*.*", "*.*"},      {"AB*", "AB*.*"},   {"ab*.", "AB*."},
-        {"readme.txt", "README.TXT"}, {"abcdefghij.t", "ABCDEFGH.T"},
-        {"a?c", "A?C."},      {".bak", ".BAK"},
+        {"*", "*.*"},
+        {"*.*", "*.*"},
+        {"AB*", "AB*.*"},
+        {"ab*.", "AB*."},
+        {"readme.txt", "README.TXT"},
+        {"abcdefghij.t", "ABCDEFGH.T"},
+        {"a?c", "A?C."},
+        {".bak", ".BAK"},
     };
     for (const auto& [typed, stored] : cases) {
         SetUp();

@@ -18,7 +18,8 @@ TEST(MacroIndexOfKey, AltLettersByScanCode) {
         int expected = -1;
         for (const auto& [code, letter] : letters)
             if (code == scan) expected = letter - 'A';
-        EXPECT_EQ(macro_index_of_key(static_cast<KeyCode>(scan << 8)), expected) << std::hex << scan;
+        EXPECT_EQ(macro_index_of_key(static_cast<KeyCode>(scan << 8)), expected)
+            << std::hex << scan;
         if (expected >= 0) ++found;
     }
     EXPECT_EQ(found, 26);

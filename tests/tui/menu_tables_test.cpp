@@ -12,24 +12,28 @@ namespace dkv {
 namespace {
 
 struct ExpectedItem {
-  const char* text;
-  int hot_key;
-  const char* marked;
-  int mark_at, row, column, value_column;
-  MenuKind kind;
-  int value_width, maximum;
-  struct { int up, down, left, right; } nav;
-  const char* opens;  // title of the submenu
-  int command, argument;  // argument -1: none, -2: the "Screen writing method" setting
-  const char* default_value;
+    const char* text;
+    int hot_key;
+    const char* marked;
+    int mark_at, row, column, value_column;
+    MenuKind kind;
+    int value_width, maximum;
+    struct {
+        int up, down, left, right;
+    } nav;
+    const char* opens;      // title of the submenu
+    int command, argument;  // argument -1: none, -2: the "Screen writing method" setting
+    const char* default_value;
 };
 
 struct ExpectedMenu {
-  const char* title;
-  int title_row, title_column, left, top, right, bottom, initial;
-  std::vector<ExpectedItem> items;
+    const char* title;
+    int title_row, title_column, left, top, right, bottom, initial;
+    std::vector<ExpectedItem> items;
 };
 
+// Laid out as a table, one row a line.
+// clang-format off
 const std::vector<ExpectedMenu> expected_menus = {
     {"Dskvault Main Menu", 1, -9, -36, 0, 36, 16, 3, {
         {"Major functions", 0, "", 0, 3, -34, 0, MenuKind::label, 0, 0, {0, 0, 0, 0}, "", 0, -1, ""},
@@ -246,174 +250,206 @@ const std::vector<ExpectedMenu> expected_menus = {
         {"Return to primary configuration menu", 'R', "R", 0, 21, -29, 0, MenuKind::command_leave, 0, 0, {14, 15, 15, 15}, "", 29, -1, ""},
     }},
 };
+// clang-format on
 
 const MenuItem* const all_menus[] = {
-    main_menu,     indexing_menu, listing_menu,         primary_config_menu, printer_menu,
-    postscript_menu, size_limits_menu, indexing_config_menu, archive_menu, graphics_menu,
-    screen_menu,   video_menu,    sorting_menu,         fields_menu,         format_menu};
+    main_menu,       indexing_menu,    listing_menu,         primary_config_menu, printer_menu,
+    postscript_menu, size_limits_menu, indexing_config_menu, archive_menu,        graphics_menu,
+    screen_menu,     video_menu,       sorting_menu,         fields_menu,         format_menu};
 
 const MenuItem* find_menu(const std::string& title) {
-  for (const MenuItem* m : all_menus)
-    if (title == m[0].text) return m;
-  return nullptr;
+    for (const MenuItem* m : all_menus)
+        if (title == m[0].text) return m;
+    return nullptr;
 }
 
 // The default as the menu shows it, in the words of the tables.
 std::string shown_default(const MenuItem& item) {
-  switch (item.kind) {
-    case MenuKind::yes_no: return *item.number ? "yes" : "no";
-    case MenuKind::yes_no_inverted: return *item.number ? "inv-no" : "inv-yes";
-    case MenuKind::number:
-    case MenuKind::number_max: return std::to_string(*item.number);
-    case MenuKind::text: return item.string->empty() ? "empty" : *item.string;
-    case MenuKind::drive: return std::string(1, item.drive->letter());
-    case MenuKind::choice: {
-      std::string s = item.choices[*item.number];
-      return s == " NO" ? "NO" : s;
+    switch (item.kind) {
+        case MenuKind::yes_no:
+            return *item.number ? "yes" : "no";
+        case MenuKind::yes_no_inverted:
+            return *item.number ? "inv-no" : "inv-yes";
+        case MenuKind::number:
+        case MenuKind::number_max:
+            return std::to_string(*item.number);
+        case MenuKind::text:
+            return item.string->empty() ? "empty" : *item.string;
+        case MenuKind::drive:
+            return std::string(1, item.drive->letter());
+        case MenuKind::choice: {
+            std::string s = item.choices[*item.number];
+            return s == " NO" ? "NO" : s;
+        }
+        default:
+            return "";
     }
-    default: return "";
-  }
 }
 
 class MenuTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    settings = Settings{};
-    settings.screen_method = method_vga;  // as detection would leave it
-  }
+protected:
+    void SetUp() override {
+        settings = Settings{};
+        settings.screen_method = method_vga;  // as detection would leave it
+    }
 };
 
 TEST_F(MenuTablesTest, EveryMenuMatchesItsTable) {
-  ASSERT_EQ(expected_menus.size(), std::size(all_menus));
-  for (const ExpectedMenu& em : expected_menus) {
-    SCOPED_TRACE(em.title);
-    const MenuItem* m = find_menu(em.title);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m[0].row, em.title_row);
-    EXPECT_EQ(m[0].text_column, em.title_column);
-    EXPECT_EQ(box_left(m), em.left);
-    EXPECT_EQ(box_top(m), em.top);
-    EXPECT_EQ(box_right(m), em.right);
-    EXPECT_EQ(box_bottom(m), em.bottom);
-    EXPECT_EQ(m[0].cursor_offset, em.initial);
-    EXPECT_EQ(m[0].last, 0);
-    size_t count = 1;
-    while (!m[count - 1].last && count <= em.items.size()) ++count;
-    ASSERT_EQ(count - 1, em.items.size()) << "item count (last flag)";
-    for (size_t i = 0; i < em.items.size(); ++i) {
-      const ExpectedItem& e = em.items[i];
-      const MenuItem& it = m[i + 1];
-      SCOPED_TRACE(e.text);
-      EXPECT_STREQ(it.text, e.text);
-      EXPECT_EQ(it.hot_key, e.hot_key);
-      EXPECT_EQ(it.prefix_length, e.mark_at);
-      EXPECT_EQ(it.mark_length, std::string(e.marked).size());
-      EXPECT_EQ(std::string(it.text).substr(it.prefix_length, it.mark_length), e.marked);
-      EXPECT_EQ(it.bar_width, std::string(e.text).size());
-      EXPECT_EQ(it.cursor_offset, 0);
-      EXPECT_EQ(it.row, e.row);
-      EXPECT_EQ(it.text_column, e.column);
-      EXPECT_EQ(it.value_column, e.value_column);
-      EXPECT_EQ(it.kind, e.kind);
-      EXPECT_EQ(it.value_width, e.value_width);
-      EXPECT_EQ(it.maximum, e.maximum);
-      EXPECT_EQ(it.up, e.nav.up);
-      EXPECT_EQ(it.down, e.nav.down);
-      EXPECT_EQ(it.left, e.nav.left);
-      EXPECT_EQ(it.right, e.nav.right);
-      if (e.kind == MenuKind::submenu) {
-        ASSERT_NE(it.submenu, nullptr);
-        EXPECT_STREQ(it.submenu[0].text, e.opens);
-      }
-      if (e.kind == MenuKind::command || e.kind == MenuKind::command_leave) {
-        EXPECT_EQ(it.command_number, e.command);
-        if (e.argument >= 0) {
-          EXPECT_EQ(*it.argument, e.argument);
+    ASSERT_EQ(expected_menus.size(), std::size(all_menus));
+    for (const ExpectedMenu& em : expected_menus) {
+        SCOPED_TRACE(em.title);
+        const MenuItem* m = find_menu(em.title);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m[0].row, em.title_row);
+        EXPECT_EQ(m[0].text_column, em.title_column);
+        EXPECT_EQ(box_left(m), em.left);
+        EXPECT_EQ(box_top(m), em.top);
+        EXPECT_EQ(box_right(m), em.right);
+        EXPECT_EQ(box_bottom(m), em.bottom);
+        EXPECT_EQ(m[0].cursor_offset, em.initial);
+        EXPECT_EQ(m[0].last, 0);
+        size_t count = 1;
+        while (!m[count - 1].last && count <= em.items.size()) ++count;
+        ASSERT_EQ(count - 1, em.items.size()) << "item count (last flag)";
+        for (size_t i = 0; i < em.items.size(); ++i) {
+            const ExpectedItem& e = em.items[i];
+            const MenuItem& it = m[i + 1];
+            SCOPED_TRACE(e.text);
+            EXPECT_STREQ(it.text, e.text);
+            EXPECT_EQ(it.hot_key, e.hot_key);
+            EXPECT_EQ(it.prefix_length, e.mark_at);
+            EXPECT_EQ(it.mark_length, std::string(e.marked).size());
+            EXPECT_EQ(std::string(it.text).substr(it.prefix_length, it.mark_length), e.marked);
+            EXPECT_EQ(it.bar_width, std::string(e.text).size());
+            EXPECT_EQ(it.cursor_offset, 0);
+            EXPECT_EQ(it.row, e.row);
+            EXPECT_EQ(it.text_column, e.column);
+            EXPECT_EQ(it.value_column, e.value_column);
+            EXPECT_EQ(it.kind, e.kind);
+            EXPECT_EQ(it.value_width, e.value_width);
+            EXPECT_EQ(it.maximum, e.maximum);
+            EXPECT_EQ(it.up, e.nav.up);
+            EXPECT_EQ(it.down, e.nav.down);
+            EXPECT_EQ(it.left, e.nav.left);
+            EXPECT_EQ(it.right, e.nav.right);
+            if (e.kind == MenuKind::submenu) {
+                ASSERT_NE(it.submenu, nullptr);
+                EXPECT_STREQ(it.submenu[0].text, e.opens);
+            }
+            if (e.kind == MenuKind::command || e.kind == MenuKind::command_leave) {
+                EXPECT_EQ(it.command_number, e.command);
+                if (e.argument >= 0) {
+                    EXPECT_EQ(*it.argument, e.argument);
+                }
+                if (e.argument == -2) {
+                    EXPECT_EQ(it.argument, &settings.screen_method);
+                }
+            }
+            if (*e.default_value) {
+                EXPECT_EQ(shown_default(it), e.default_value);
+            }
         }
-        if (e.argument == -2) {
-          EXPECT_EQ(it.argument, &settings.screen_method);
-        }
-      }
-      if (*e.default_value) {
-        EXPECT_EQ(shown_default(it), e.default_value);
-      }
     }
-  }
 }
 
 TEST_F(MenuTablesTest, ValueKindsPointAtTheirSetting) {
-  for (const MenuItem* m : all_menus) {
-    for (int i = 1;; ++i) {
-      const MenuItem& it = m[i];
-      SCOPED_TRACE(it.text);
-      switch (it.kind) {
-        case MenuKind::yes_no: case MenuKind::yes_no_inverted: case MenuKind::number:
-        case MenuKind::number_max: EXPECT_NE(it.number, nullptr); break;
-        case MenuKind::choice: EXPECT_NE(it.number, nullptr); EXPECT_NE(it.choices, nullptr); break;
-        case MenuKind::text: EXPECT_NE(it.string, nullptr); break;
-        case MenuKind::drive: EXPECT_NE(it.drive, nullptr); break;
-        case MenuKind::list: EXPECT_NE(it.list, nullptr); break;
-        case MenuKind::command: case MenuKind::command_leave:
-          EXPECT_NE(it.argument, nullptr); break;
-        default: break;
-      }
-      if (it.last) break;
+    for (const MenuItem* m : all_menus) {
+        for (int i = 1;; ++i) {
+            const MenuItem& it = m[i];
+            SCOPED_TRACE(it.text);
+            switch (it.kind) {
+                case MenuKind::yes_no:
+                case MenuKind::yes_no_inverted:
+                case MenuKind::number:
+                case MenuKind::number_max:
+                    EXPECT_NE(it.number, nullptr);
+                    break;
+                case MenuKind::choice:
+                    EXPECT_NE(it.number, nullptr);
+                    EXPECT_NE(it.choices, nullptr);
+                    break;
+                case MenuKind::text:
+                    EXPECT_NE(it.string, nullptr);
+                    break;
+                case MenuKind::drive:
+                    EXPECT_NE(it.drive, nullptr);
+                    break;
+                case MenuKind::list:
+                    EXPECT_NE(it.list, nullptr);
+                    break;
+                case MenuKind::command:
+                case MenuKind::command_leave:
+                    EXPECT_NE(it.argument, nullptr);
+                    break;
+                default:
+                    break;
+            }
+            if (it.last) break;
+        }
     }
-  }
 }
 
 const MenuItem& item_named(const MenuItem* menu, const std::string& text) {
-  for (int i = 1;; ++i) {
-    if (text == menu[i].text || menu[i].last) return menu[i];
-  }
+    for (int i = 1;; ++i) {
+        if (text == menu[i].text || menu[i].last) return menu[i];
+    }
 }
 
 TEST_F(MenuTablesTest, IndexingMenuSharesSettingsWithIndexingConfiguration) {
-  struct Pair { const char* indexing; const char* config; };
-  for (const Pair& p : {Pair{"First indexing drive", "Indexing drive number 1"},
-                        Pair{"Second indexing drive", "Indexing drive number 2"},
-                        Pair{"Auto-category strinG", "Auto cateGory string"},
-                        Pair{"Ask before replacing", "Ask Before replacing"},
-                        Pair{"Auto-Comment", "Auto coMment after disk indexed"},
-                        Pair{"AUto-category", "Auto caTegory for all files"},
-                        Pair{"Make .ID entries", "Make .ID entries (allows disk/subdir comments)"},
-                        Pair{"Query archive extraction", "Ask before eXtracting archive info"},
-                        Pair{"Extract archive comments", "Extract comments from archive files"}}) {
-    const MenuItem& a = item_named(indexing_menu, p.indexing);
-    const MenuItem& b = item_named(indexing_config_menu, p.config);
-    ASSERT_STREQ(a.text, p.indexing);
-    ASSERT_STREQ(b.text, p.config);
-    EXPECT_EQ(a.number, b.number) << p.indexing;
-    EXPECT_EQ(a.string, b.string) << p.indexing;
-    EXPECT_EQ(a.drive, b.drive) << p.indexing;
-  }
+    struct Pair {
+        const char* indexing;
+        const char* config;
+    };
+    for (const Pair& p :
+         {Pair{"First indexing drive", "Indexing drive number 1"},
+          Pair{"Second indexing drive", "Indexing drive number 2"},
+          Pair{"Auto-category strinG", "Auto cateGory string"},
+          Pair{"Ask before replacing", "Ask Before replacing"},
+          Pair{"Auto-Comment", "Auto coMment after disk indexed"},
+          Pair{"AUto-category", "Auto caTegory for all files"},
+          Pair{"Make .ID entries", "Make .ID entries (allows disk/subdir comments)"},
+          Pair{"Query archive extraction", "Ask before eXtracting archive info"},
+          Pair{"Extract archive comments", "Extract comments from archive files"}}) {
+        const MenuItem& a = item_named(indexing_menu, p.indexing);
+        const MenuItem& b = item_named(indexing_config_menu, p.config);
+        ASSERT_STREQ(a.text, p.indexing);
+        ASSERT_STREQ(b.text, p.config);
+        EXPECT_EQ(a.number, b.number) << p.indexing;
+        EXPECT_EQ(a.string, b.string) << p.indexing;
+        EXPECT_EQ(a.drive, b.drive) << p.indexing;
+    }
 }
 
 TEST_F(MenuTablesTest, ExtractionItemsEditTheirOwnRow) {
-  struct Row { const MenuItem* menu; const char* text; ExtractionRow row; };
-  for (const Row& r : {Row{archive_menu, "ARC", extract_arc}, Row{archive_menu, "ARJ", extract_arj},
-                       Row{archive_menu, "ARK", extract_ark}, Row{archive_menu, "HYP", extract_hyp},
-                       Row{archive_menu, "LBR", extract_lbr}, Row{archive_menu, "LZH", extract_lzh},
-                       Row{archive_menu, "LZS", extract_lzs}, Row{archive_menu, "PAK", extract_pak},
-                       Row{archive_menu, "PKA", extract_pka}, Row{archive_menu, "SDN", extract_sdn},
-                       Row{archive_menu, "ZIP", extract_zip}, Row{archive_menu, "ZOO", extract_zoo},
-                       Row{graphics_menu, "BMP", extract_bmp}, Row{graphics_menu, "GIF", extract_gif},
-                       Row{graphics_menu, "PCX", extract_pcx}, Row{graphics_menu, "TIF", extract_tif}}) {
-    EXPECT_EQ(item_named(r.menu, r.text).number, &settings.extraction[r.row]) << r.text;
-  }
+    struct Row {
+        const MenuItem* menu;
+        const char* text;
+        ExtractionRow row;
+    };
+    for (const Row& r :
+         {Row{archive_menu, "ARC", extract_arc}, Row{archive_menu, "ARJ", extract_arj},
+          Row{archive_menu, "ARK", extract_ark}, Row{archive_menu, "HYP", extract_hyp},
+          Row{archive_menu, "LBR", extract_lbr}, Row{archive_menu, "LZH", extract_lzh},
+          Row{archive_menu, "LZS", extract_lzs}, Row{archive_menu, "PAK", extract_pak},
+          Row{archive_menu, "PKA", extract_pka}, Row{archive_menu, "SDN", extract_sdn},
+          Row{archive_menu, "ZIP", extract_zip}, Row{archive_menu, "ZOO", extract_zoo},
+          Row{graphics_menu, "BMP", extract_bmp}, Row{graphics_menu, "GIF", extract_gif},
+          Row{graphics_menu, "PCX", extract_pcx}, Row{graphics_menu, "TIF", extract_tif}}) {
+        EXPECT_EQ(item_named(r.menu, r.text).number, &settings.extraction[r.row]) << r.text;
+    }
 }
 
 // Loading keeps choices within these counts, so the lists must have exactly as many texts.
 TEST_F(MenuTablesTest, ChoiceListsHoldTheCountsTheSettingsAreLimitedTo) {
-  auto count = [](const char* const* texts) {
-    int n = 0;
-    while (texts[n][0] != '\0') ++n;
-    return n;
-  };
-  EXPECT_EQ(count(name_style_choices), name_style_choices_count);
-  EXPECT_EQ(count(date_style_choices), date_style_choices_count);
-  EXPECT_EQ(count(delimiter_choices), delimiter_choices_count);
-  EXPECT_EQ(count(printer_port_choices), printer_port_choices_count);
+    auto count = [](const char* const* texts) {
+        int n = 0;
+        while (texts[n][0] != '\0') ++n;
+        return n;
+    };
+    EXPECT_EQ(count(name_style_choices), name_style_choices_count);
+    EXPECT_EQ(count(date_style_choices), date_style_choices_count);
+    EXPECT_EQ(count(delimiter_choices), delimiter_choices_count);
+    EXPECT_EQ(count(printer_port_choices), printer_port_choices_count);
 }
 
 }  // namespace

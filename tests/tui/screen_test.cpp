@@ -15,8 +15,7 @@ namespace {
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         reset_settings();
         reset_console_for_test();
     }
@@ -26,8 +25,7 @@ protected:
     static int column() { return screen.cursor_offset / 2 % screen.columns; }
 };
 
-TEST_F(ScreenTest, PutsInterpretsControlCharacters)
-{
+TEST_F(ScreenTest, PutsInterpretsControlCharacters) {
     scr_puts("ab\ncd", 1);
     EXPECT_EQ(screen_line(0), "ab");
     EXPECT_EQ(screen_line(1), "cd");
@@ -48,8 +46,7 @@ TEST_F(ScreenTest, PutsInterpretsControlCharacters)
     EXPECT_EQ(screen_char(5, 1), '\x1A');
 }
 
-TEST_F(ScreenTest, ConditionalNewlineOnlyOffColumnZero)
-{
+TEST_F(ScreenTest, ConditionalNewlineOnlyOffColumnZero) {
     scr_puts("\vfirst", 1);  // at column 0: no empty line
     EXPECT_EQ(screen_line(0), "first");
     con_goto(3, 2, 1);
@@ -58,15 +55,13 @@ TEST_F(ScreenTest, ConditionalNewlineOnlyOffColumnZero)
     EXPECT_EQ(screen_line(3), "next");
 }
 
-TEST_F(ScreenTest, WrappedLineBreakIndents)
-{
+TEST_F(ScreenTest, WrappedLineBreakIndents) {
     settings.wrap_indent = 4;
     scr_puts("one\x01two", 1);
     EXPECT_EQ(screen_line(1), "    two");
 }
 
-TEST_F(ScreenTest, LastCellScrollsTheWholeScreenAndForgetsTheMenu)
-{
+TEST_F(ScreenTest, LastCellScrollsTheWholeScreenAndForgetsTheMenu) {
     scr_puts("top", 1);
     screen.menu_drawn = true;
     con_goto(79, 24, 1);
@@ -78,8 +73,7 @@ TEST_F(ScreenTest, LastCellScrollsTheWholeScreenAndForgetsTheMenu)
     EXPECT_EQ(column(), 0);
 }
 
-TEST_F(ScreenTest, HighlightMarksTakeNoRoomOnTheLastRow)
-{
+TEST_F(ScreenTest, HighlightMarksTakeNoRoomOnTheLastRow) {
     // 78 visible characters fit on the last row with the cursor after them: no scroll.
     scr_puts("top", 1);
     con_goto(0, 24, 1);
@@ -90,8 +84,7 @@ TEST_F(ScreenTest, HighlightMarksTakeNoRoomOnTheLastRow)
     EXPECT_EQ(column(), 78);
 }
 
-TEST_F(ScreenTest, ScrollingKeepsTheMenuBoxAboveScrollTop)
-{
+TEST_F(ScreenTest, ScrollingKeepsTheMenuBoxAboveScrollTop) {
     scr_puts("menu line 0\nmenu line 1\nbelow 2\nbelow 3", 1);
     screen.scroll_top = 2;
     screen.menu_drawn = true;
@@ -104,17 +97,14 @@ TEST_F(ScreenTest, ScrollingKeepsTheMenuBoxAboveScrollTop)
     EXPECT_TRUE(screen.menu_drawn);
 }
 
-TEST_F(ScreenTest, NewlineAtTheBottomScrollsOnce)
-{
-    for (int i = 0; i < 30; ++i)
-        put_line(std::to_string(i), 1);
+TEST_F(ScreenTest, NewlineAtTheBottomScrollsOnce) {
+    for (int i = 0; i < 30; ++i) put_line(std::to_string(i), 1);
     EXPECT_EQ(screen_line(23), "29");
     EXPECT_EQ(screen_line(0), "6");
     EXPECT_EQ(row(), 24);
 }
 
-TEST_F(ScreenTest, OverlongTextNeverWritesOutsideTheScreen)
-{
+TEST_F(ScreenTest, OverlongTextNeverWritesOutsideTheScreen) {
     con_goto(0, 24, 1);
     std::string line(400, 'z');
     scr_puts(line, 1);
@@ -123,15 +113,16 @@ TEST_F(ScreenTest, OverlongTextNeverWritesOutsideTheScreen)
     EXPECT_LE(screen.cursor_offset, 2 * 25 * 80);
 }
 
-TEST_F(ScreenTest, FieldsCutAndPad)
-{
-    struct Case { int width; const char* text; const char* shown; int advance; };
+TEST_F(ScreenTest, FieldsCutAndPad) {
+    struct Case {
+        int width;
+        const char* text;
+        const char* shown;
+        int advance;
+    };
     const Case cases[] = {
-        {5, "ABCDEFG", "ABCDE|", 5},
-        {5, "AB", "AB   |", 5},
-        {3, nullptr, "   |", 3},
-        {0, "AB", "|", 0},
-        {-2, "AB", "|", 0},
+        {5, "ABCDEFG", "ABCDE|", 5}, {5, "AB", "AB   |", 5}, {3, nullptr, "   |", 3},
+        {0, "AB", "|", 0},           {-2, "AB", "|", 0},
     };
     for (const Case& c : cases) {
         reset_console_for_test();
@@ -142,15 +133,13 @@ TEST_F(ScreenTest, FieldsCutAndPad)
     }
 }
 
-TEST_F(ScreenTest, HighlightFieldPadsInTheCurrentColour)
-{
+TEST_F(ScreenTest, HighlightFieldPadsInTheCurrentColour) {
     scr_put_field_hl(4, "ab");
     EXPECT_EQ(screen_attr(0, 1), screen.highlight_attr);
     EXPECT_EQ(screen_attr(0, 2), screen.current_attr);
 }
 
-TEST_F(ScreenTest, PaintChangesOnlyAttributes)
-{
+TEST_F(ScreenTest, PaintChangesOnlyAttributes) {
     scr_puts("hello", 1);
     con_goto(1, 0, 1);
     scr_paint_bar(3);
@@ -166,8 +155,7 @@ TEST_F(ScreenTest, PaintChangesOnlyAttributes)
     EXPECT_EQ(screen_attr(0, 2), screen.normal_attr);
 }
 
-TEST_F(ScreenTest, DosTypeWritesThroughAnsiAndPaintsNothing)
-{
+TEST_F(ScreenTest, DosTypeWritesThroughAnsiAndPaintsNothing) {
     int16_t type = display_dos;
     set_display(&type);
     scr_clear(1);
@@ -189,8 +177,7 @@ TEST_F(ScreenTest, DosTypeWritesThroughAnsiAndPaintsNothing)
     EXPECT_EQ(screen.cursor_offset, 2 * (3 * 80 + 6));
 }
 
-TEST_F(ScreenTest, DosTypeCursorFollowsTheTerminalThroughAnOverlongWrite)
-{
+TEST_F(ScreenTest, DosTypeCursorFollowsTheTerminalThroughAnOverlongWrite) {
     // 200 characters from the start of the last row: the terminal scrolls as it goes, and the
     // cursor offset must end where the terminal's cursor is, so that the next write lands there.
     int16_t type = display_dos;
@@ -206,8 +193,7 @@ TEST_F(ScreenTest, DosTypeCursorFollowsTheTerminalThroughAnOverlongWrite)
     EXPECT_EQ(screen.cursor_offset, 2 * (24 * 80 + 41));
 }
 
-TEST_F(ScreenTest, DosTypeShowsHighlightWritersInTheHighlightColour)
-{
+TEST_F(ScreenTest, DosTypeShowsHighlightWritersInTheHighlightColour) {
     // Messages and highlighted fields in the DOS type: the highlight by its rendition, then
     // back to the current set for what follows (and for a field's padding).
     int16_t type = display_dos;
@@ -220,8 +206,7 @@ TEST_F(ScreenTest, DosTypeShowsHighlightWritersInTheHighlightColour)
     scr_putc('z', 1);
     EXPECT_EQ(screen_line(0), "Msg after");
     EXPECT_EQ(screen_line(1), "ab   z");
-    for (int column : {0, 2})
-        EXPECT_EQ(screen_attr(0, column), 0x0F);
+    for (int column : {0, 2}) EXPECT_EQ(screen_attr(0, column), 0x0F);
     EXPECT_EQ(screen_attr(0, 4), 0x07);
     EXPECT_EQ(screen_attr(1, 1), 0x0F);
     EXPECT_EQ(screen_attr(1, 2), 0x07);
@@ -229,11 +214,13 @@ TEST_F(ScreenTest, DosTypeShowsHighlightWritersInTheHighlightColour)
     EXPECT_EQ(screen.current_colour_set, colour_normal);
 }
 
-TEST_F(ScreenTest, DkvdispChoosesTheType)
-{
-    struct Case { const char* value; int16_t type; };
+TEST_F(ScreenTest, DkvdispChoosesTheType) {
+    struct Case {
+        const char* value;
+        int16_t type;
+    };
     const Case cases[] = {{"vga", display_vga}, {"Mono", display_mda}, {"cga", display_cga},
-                          {"E", display_ega}, {"X", display_dos}, {"", display_dos}};
+                          {"E", display_ega},   {"X", display_dos},    {"", display_dos}};
     for (const Case& c : cases) {
         setenv("DKVDISP", c.value, 1);
         int16_t type = display_detect;
@@ -251,8 +238,7 @@ TEST_F(ScreenTest, DkvdispChoosesTheType)
     EXPECT_EQ(settings.use_color, 1);
 }
 
-TEST_F(ScreenTest, AttributesFromColourSets)
-{
+TEST_F(ScreenTest, AttributesFromColourSets) {
     compute_attributes(1);
     EXPECT_EQ(screen.normal_attr, 0x07);
     EXPECT_EQ(screen.highlight_attr, 0x0F);
@@ -268,8 +254,7 @@ TEST_F(ScreenTest, AttributesFromColourSets)
     EXPECT_EQ(screen.current_attr, screen.normal_attr);
 }
 
-TEST_F(ScreenTest, CgaModeValueFollowsUseColor)
-{
+TEST_F(ScreenTest, CgaModeValueFollowsUseColor) {
     int16_t type = display_cga;
     settings.use_color = 0;
     set_display(&type);
@@ -280,8 +265,7 @@ TEST_F(ScreenTest, CgaModeValueFollowsUseColor)
     EXPECT_EQ(screen.cga_colour_register, 0x30);
 }
 
-TEST_F(ScreenTest, SetColourInTheDosTypeSendsRendition)
-{
+TEST_F(ScreenTest, SetColourInTheDosTypeSendsRendition) {
     int16_t type = display_dos;
     set_display(&type);
     scr_clear(1);
@@ -291,8 +275,7 @@ TEST_F(ScreenTest, SetColourInTheDosTypeSendsRendition)
     EXPECT_EQ(screen.current_colour_set, colour_status);
 }
 
-TEST_F(ScreenTest, ClearResetsTheMessageArea)
-{
+TEST_F(ScreenTest, ClearResetsTheMessageArea) {
     screen.scroll_top = 5;
     screen.next_message_row = 7;
     screen.below_menu_dirty = true;
@@ -307,8 +290,7 @@ TEST_F(ScreenTest, ClearResetsTheMessageArea)
     EXPECT_FALSE(screen.menu_drawn);
 }
 
-TEST_F(ScreenTest, EraseAndClearToEndKeepTheCursor)
-{
+TEST_F(ScreenTest, EraseAndClearToEndKeepTheCursor) {
     scr_puts("abcdefgh", 1);
     con_goto(2, 0, 1);
     scr_erase(3, 1);
@@ -318,21 +300,22 @@ TEST_F(ScreenTest, EraseAndClearToEndKeepTheCursor)
     EXPECT_EQ(screen.cursor_offset, 4);
 }
 
-TEST_F(ScreenTest, ListingOutputGetsPlainText)
-{
+TEST_F(ScreenTest, ListingOutputGetsPlainText) {
     static std::string listing;
     listing.clear();
     screen.listing_string = [](const std::string& text) { listing += text; };
     settings.wrap_indent = 2;
-    scr_puts("\fA\tb\x01" "c\n", 0);
+    scr_puts(
+        "\fA\tb\x01"
+        "c\n",
+        0);
     scr_put_field(4, "xy", 0);
     scr_advance(2, 0);
     EXPECT_EQ(listing, "Ab\n  c\nxy    ");
     EXPECT_EQ(screen_text(), "");
 }
 
-TEST_F(ScreenTest, GeometryFromSettingsIsBounded)
-{
+TEST_F(ScreenTest, GeometryFromSettingsIsBounded) {
     settings.screen_width = 132;
     settings.screen_height = 43;
     int16_t type = display_vga;
@@ -347,8 +330,7 @@ TEST_F(ScreenTest, GeometryFromSettingsIsBounded)
     EXPECT_EQ(screen.rows, max_screen_rows);
 }
 
-TEST_F(ScreenTest, LargestScreenKeepsTheCursorOffsetInSixteenBits)
-{
+TEST_F(ScreenTest, LargestScreenKeepsTheCursorOffsetInSixteenBits) {
     // 250 x 200 cells would need byte offsets past 65535: the screen keeps the rows that fit,
     // and the bottom row is written where it is, not on a row far above.
     settings.screen_width = 250;
@@ -366,12 +348,12 @@ TEST_F(ScreenTest, LargestScreenKeepsTheCursorOffsetInSixteenBits)
 
 // Random writes, moves, scrolls and paints in every display type and a few geometries: nothing
 // lands outside the screen and the cursor never runs past its end.
-TEST_F(ScreenTest, ArbitraryOperationsStayOnTheScreen)
-{
+TEST_F(ScreenTest, ArbitraryOperationsStayOnTheScreen) {
     uint32_t seed = 4242;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     std::string long_text(300, 'q'), line_and_more(90, 'L');
-    const char* texts[] = {"abc", "\n", "\v", "\x01wrap", "\fH\tx", line_and_more.c_str(), "", "\x0B\x0B"};
+    const char* texts[] = {"abc", "\n",      "\v", "\x01wrap", "\fH\tx", line_and_more.c_str(),
+                           "",    "\x0B\x0B"};
     for (int16_t type : {display_dos, display_mda, display_vga}) {
         for (auto [w, h] : {std::pair{80, 25}, std::pair{40, 5}, std::pair{1, 1}}) {
             settings.screen_width = uint16_t(w);
@@ -381,15 +363,35 @@ TEST_F(ScreenTest, ArbitraryOperationsStayOnTheScreen)
             for (int i = 0; i < 3000; ++i) {
                 screen.scroll_top = uint16_t(next() % (h + 2));
                 switch (next() % 9) {
-                case 0: scr_puts(texts[next() % 8], 1); break;
-                case 1: scr_puts(long_text, 1); break;
-                case 2: con_goto(int(next() % 300) - 5, int(next() % 40) - 5, 1); break;
-                case 3: scr_put_field(int(next() % 200) - 10, "field", 1); break;
-                case 4: scr_advance(int(next() % 100) - 50, 1); break;
-                case 5: scr_paint_bar(int(next() % 300)); break;
-                case 6: scr_erase(int(next() % 300), 1); scr_clear_eol(1); break;
-                case 7: con_newline(1); break;
-                default: show_message("message", msg_no_wait | msg_quiet | (next() % 2 ? msg_bottom : 0)); break;
+                    case 0:
+                        scr_puts(texts[next() % 8], 1);
+                        break;
+                    case 1:
+                        scr_puts(long_text, 1);
+                        break;
+                    case 2:
+                        con_goto(int(next() % 300) - 5, int(next() % 40) - 5, 1);
+                        break;
+                    case 3:
+                        scr_put_field(int(next() % 200) - 10, "field", 1);
+                        break;
+                    case 4:
+                        scr_advance(int(next() % 100) - 50, 1);
+                        break;
+                    case 5:
+                        scr_paint_bar(int(next() % 300));
+                        break;
+                    case 6:
+                        scr_erase(int(next() % 300), 1);
+                        scr_clear_eol(1);
+                        break;
+                    case 7:
+                        con_newline(1);
+                        break;
+                    default:
+                        show_message("message",
+                                     msg_no_wait | msg_quiet | (next() % 2 ? msg_bottom : 0));
+                        break;
                 }
                 ASSERT_LE(screen.cursor_offset, 2 * w * h);
                 ASSERT_EQ(video.cells.size(), size_t(w) * size_t(h));
@@ -398,8 +400,7 @@ TEST_F(ScreenTest, ArbitraryOperationsStayOnTheScreen)
     }
 }
 
-TEST_F(ScreenTest, CriticalErrorTrap)
-{
+TEST_F(ScreenTest, CriticalErrorTrap) {
     critical_error_raise(CRIT_CRC);
     crit_install();
     EXPECT_EQ(crit_code(), 0);  // installing starts clean

@@ -20,23 +20,19 @@ constexpr std::uint8_t continues_in_next_volume = 0x04;
 
 // ARJ made on Unix hosts (2) and NeXT (8) stores the modification time as seconds since 1970
 // in the same four bytes; read as DOS words they would give nonsense dates.
-bool unix_timestamps(std::uint8_t host)
-{
-    return host == 2 || host == 8;
-}
+bool unix_timestamps(std::uint8_t host) { return host == 2 || host == 8; }
 
 // A NUL-terminated string of at most `longest_comment_read` bytes (shorter at the end of the file).
-std::string read_c_string(ByteSource& source)
-{
+std::string read_c_string(ByteSource& source) {
     std::string text;
     int c = 0;
-    while (text.size() < longest_comment_read && (c = read_byte(source)) > 0) text.push_back(static_cast<char>(c));
+    while (text.size() < longest_comment_read && (c = read_byte(source)) > 0)
+        text.push_back(static_cast<char>(c));
     return text;
 }
 
 // Reads the header id and the basic header size; false when the id is wrong or the file ends.
-bool read_header_start(ByteSource& source, std::uint16_t& basic_size)
-{
+bool read_header_start(ByteSource& source, std::uint16_t& basic_size) {
     std::uint8_t start[4];
     if (!read_exact(source, start, sizeof start) || le16(start) != header_id) return false;
     basic_size = le16(start + 2);
@@ -44,8 +40,7 @@ bool read_header_start(ByteSource& source, std::uint16_t& basic_size)
 }
 
 // The fixed part of a header: its size byte and the bytes after it.
-bool read_fixed_part(ByteSource& source, std::uint8_t* fixed, std::size_t& fixed_size)
-{
+bool read_fixed_part(ByteSource& source, std::uint8_t* fixed, std::size_t& fixed_size) {
     const int first = read_byte(source);
     if (first <= 0) return false;
     fixed[0] = static_cast<std::uint8_t>(first);
@@ -55,8 +50,7 @@ bool read_fixed_part(ByteSource& source, std::uint8_t* fixed, std::size_t& fixed
 
 }  // namespace
 
-ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& sink)
-{
+ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& sink) {
     std::uint16_t basic_size = 0;
     if (!read_header_start(source, basic_size)) return ReadEnd::corrupt;
     std::uint64_t header_start = source.position;
@@ -65,9 +59,11 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
     if (!read_fixed_part(source, fixed, fixed_size)) return ReadEnd::corrupt;
     read_c_string(source);  // the archive's own name
     if (options.comments) {
-        const std::int64_t left = static_cast<std::int64_t>(basic_size) - static_cast<std::int64_t>(source.position - header_start);
+        const std::int64_t left = static_cast<std::int64_t>(basic_size) -
+                                  static_cast<std::int64_t>(source.position - header_start);
         if (left > 1) {
-            std::string text(static_cast<std::size_t>(std::min<std::int64_t>(left, longest_comment_read)), '\0');
+            std::string text(
+                static_cast<std::size_t>(std::min<std::int64_t>(left, longest_comment_read)), '\0');
             if (!read_exact(source, text.data(), text.size())) return ReadEnd::corrupt;
             if (!sink.comment(0, text)) return ReadEnd::stopped;
         }
@@ -76,7 +72,8 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
 
     std::uint32_t previous_compressed = 0;
     for (;;) {
-        if (!seek_to(source, static_cast<std::int64_t>(header_start + basic_size + 4))) return ReadEnd::corrupt;
+        if (!seek_to(source, static_cast<std::int64_t>(header_start + basic_size + 4)))
+            return ReadEnd::corrupt;
         std::uint8_t extended[2];
         if (!read_exact(source, extended, sizeof extended)) return ReadEnd::corrupt;
         if (le16(extended) > 0 && !skip_bytes(source, le16(extended) + 4)) return ReadEnd::corrupt;
@@ -86,7 +83,8 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
 
         header_start = source.position;
         std::fill(std::begin(fixed), std::end(fixed), 0);
-        if (!read_fixed_part(source, fixed, fixed_size) || fixed_size < member_fixed_bytes) return ReadEnd::corrupt;
+        if (!read_fixed_part(source, fixed, fixed_size) || fixed_size < member_fixed_bytes)
+            return ReadEnd::corrupt;
         // The name and comment lie inside the basic header; a file cut before its end would give
         // a member with half a name.
         if (header_start + basic_size + 4 > source.length) return ReadEnd::corrupt;
@@ -115,19 +113,19 @@ ReadEnd read_arj(ByteSource& source, const ReadOptions& options, ArchiveSink& si
 namespace {
 
 // Row "A??" also hands over .ARC, .ASM and the like: only .ARJ and volumes .A01, .A02 ... are ours.
-bool is_arj_name(const std::string& file_name)
-{
+bool is_arj_name(const std::string& file_name) {
     std::string name, extension;
     split_file_spec(file_name, name, extension);
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return extension == "ARJ" || (extension.size() >= 3 && digit(extension[1]) && digit(extension[2]));
+    return extension == "ARJ" ||
+           (extension.size() >= 3 && digit(extension[1]) && digit(extension[2]));
 }
 
 }  // namespace
 
-int arjadd(const std::string& search_spec, const std::string& file_name, int setting)
-{
-    static constexpr ArchiveFormat format{"arjadd", " is corrupted or not an ARJ archive\n", read_arj, true, false, false};
+int arjadd(const std::string& search_spec, const std::string& file_name, int setting) {
+    static constexpr ArchiveFormat format{
+        "arjadd", " is corrupted or not an ARJ archive\n", read_arj, true, false, false};
     if (!is_arj_name(file_name)) return 0;
     return read_archive(format, search_spec, file_name, setting);
 }

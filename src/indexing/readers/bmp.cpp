@@ -19,10 +19,10 @@ constexpr std::uint32_t windows_info_header = 16;
 
 }  // namespace
 
-bool read_bmp(ByteSource& source, std::string& description)
-{
+bool read_bmp(ByteSource& source, std::string& description) {
     std::uint8_t header[header_bytes];
-    if (!read_exact(source, header, sizeof header) || header[0] != 'B' || header[1] != 'M') return false;
+    if (!read_exact(source, header, sizeof header) || header[0] != 'B' || header[1] != 'M')
+        return false;
     const std::uint32_t info_size = le32(header + 14);
     if (info_size < smallest_info_header) return false;
     const bool windows = info_size >= windows_info_header;
@@ -34,14 +34,15 @@ bool read_bmp(ByteSource& source, std::string& description)
     // 2 to the bit count as a 32-bit number; the counts these forms allow never reach 32.
     const std::uint32_t colours = bits < 32 ? std::uint32_t{1} << bits : 0;
     char text[64];
-    std::snprintf(text, sizeof text, "%dx%dx%ld", width, height, static_cast<long>(static_cast<std::int32_t>(colours)));
+    std::snprintf(text, sizeof text, "%dx%dx%ld", width, height,
+                  static_cast<long>(static_cast<std::int32_t>(colours)));
     description = text;
     return true;
 }
 
-int bmpadd(const std::string& search_spec, const std::string& file_name, int)
-{
-    static constexpr PictureFormat format{"bmpadd", " is corrupted or not a WIN-3 or OS/2 BMP image\n", read_bmp};
+int bmpadd(const std::string& search_spec, const std::string& file_name, int) {
+    static constexpr PictureFormat format{
+        "bmpadd", " is corrupted or not a WIN-3 or OS/2 BMP image\n", read_bmp};
     return read_picture(format, search_spec, file_name);
 }
 

@@ -11,9 +11,9 @@ namespace {
 enum class ByteClass { visible, blank_or_invisible };
 
 // Box-drawing characters count as invisible: archivers pad comment boxes with them.
-ByteClass class_of(unsigned char c)
-{
-    if (c <= 0x20 || c == 0x7F || (c >= 0xB0 && c <= 0xDF) || c == 0xFF) return ByteClass::blank_or_invisible;
+ByteClass class_of(unsigned char c) {
+    if (c <= 0x20 || c == 0x7F || (c >= 0xB0 && c <= 0xDF) || c == 0xFF)
+        return ByteClass::blank_or_invisible;
     return ByteClass::visible;
 }
 
@@ -22,8 +22,7 @@ enum class State { in_word, one_blank, quiet };
 
 }  // namespace
 
-void collapse_blanks(std::string& text)
-{
+void collapse_blanks(std::string& text) {
     State state = State::quiet;
     std::size_t out = 0;
     for (const char c : text) {
@@ -41,8 +40,7 @@ void collapse_blanks(std::string& text)
     text.resize(out);
 }
 
-std::string clean_comment(const std::string& text, std::size_t length, std::size_t longest)
-{
+std::string clean_comment(const std::string& text, std::size_t length, std::size_t longest) {
     std::string cleaned = text.substr(0, length);
     cleaned.resize(cleaned.find('\0') == std::string::npos ? cleaned.size() : cleaned.find('\0'));
     collapse_blanks(cleaned);

@@ -14,8 +14,7 @@ constexpr std::size_t header_bytes = 22;
 
 }  // namespace
 
-ReadEnd read_hyper(ByteSource& source, const ReadOptions& options, ArchiveSink& sink)
-{
+ReadEnd read_hyper(ByteSource& source, const ReadOptions& options, ArchiveSink& sink) {
     for (;;) {
         std::uint8_t header[header_bytes];
         // Fewer bytes than a header at the end of the file end the archive (there is no end
@@ -38,9 +37,9 @@ ReadEnd read_hyper(ByteSource& source, const ReadOptions& options, ArchiveSink& 
     }
 }
 
-int hypadd(const std::string& search_spec, const std::string& file_name, int setting)
-{
-    static constexpr ArchiveFormat format{"hypadd", " is corrupted or not a HYPER archive\n", read_hyper, true, false, false};
+int hypadd(const std::string& search_spec, const std::string& file_name, int setting) {
+    static constexpr ArchiveFormat format{
+        "hypadd", " is corrupted or not a HYPER archive\n", read_hyper, true, false, false};
     return read_archive(format, search_spec, file_name, setting);
 }
 

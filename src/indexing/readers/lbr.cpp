@@ -19,8 +19,7 @@ constexpr std::size_t entry_bytes = 32;
 constexpr std::size_t entries_per_sector = 4;
 constexpr std::uint8_t never_used = 0xFF;
 
-std::string trimmed(const std::uint8_t* field, std::size_t width)
-{
+std::string trimmed(const std::uint8_t* field, std::size_t width) {
     std::string text(reinterpret_cast<const char*>(field), width);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -28,8 +27,7 @@ std::string trimmed(const std::uint8_t* field, std::size_t width)
 
 // Dates written as text "mm/dd/yyhh:mm:ss". The year has two digits; DOS counts from 1980,
 // so 80-99 are 1980-1999 and 00-79 are 2000-2079.
-void text_date(const std::uint8_t* entry, std::uint16_t& date, std::uint16_t& time)
-{
+void text_date(const std::uint8_t* entry, std::uint16_t& date, std::uint16_t& time) {
     char text[17] = {};
     std::memcpy(text, entry + 16, 16);
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
@@ -41,13 +39,13 @@ void text_date(const std::uint8_t* entry, std::uint16_t& date, std::uint16_t& ti
 
 }  // namespace
 
-ReadEnd read_lbr(ByteSource& source, const ReadOptions& options, ArchiveSink& sink)
-{
+ReadEnd read_lbr(ByteSource& source, const ReadOptions& options, ArchiveSink& sink) {
     std::uint8_t entry[entry_bytes];
     if (!read_exact(source, entry, sizeof entry)) return ReadEnd::not_library;
     const bool blank_name = std::memcmp(entry + 1, "           ", 11) == 0;
     const bool text_dates = std::memcmp(entry + 1, "********DIR", 11) == 0;
-    if (entry[0] != 0 || le16(entry + 12) != 0 || le16(entry + 14) == 0 || !(blank_name || text_dates)) {
+    if (entry[0] != 0 || le16(entry + 12) != 0 || le16(entry + 14) == 0 ||
+        !(blank_name || text_dates)) {
         return ReadEnd::not_library;
     }
     const std::uint32_t entries = le16(entry + 14) * static_cast<std::uint32_t>(entries_per_sector);
@@ -73,8 +71,7 @@ ReadEnd read_lbr(ByteSource& source, const ReadOptions& options, ArchiveSink& si
     return ReadEnd::done;
 }
 
-int lbradd(const std::string& search_spec, const std::string& file_name, int setting)
-{
+int lbradd(const std::string& search_spec, const std::string& file_name, int setting) {
     static constexpr ArchiveFormat format{"lbradd", "", read_lbr, false, false, true};
     return read_archive(format, search_spec, file_name, setting);
 }

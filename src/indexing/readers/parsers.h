@@ -15,14 +15,14 @@ namespace dkv {
 
 // One archive member as the format stores it.
 struct Member {
-    std::string name;        // directory part removed; upper-cased where the format asks for it
-    bool split = true;       // name still holds the extension ("README.TXT"); false: extension apart
-    std::string extension;   // when not split (LBR names and extensions are stored apart)
+    std::string name;       // directory part removed; upper-cased where the format asks for it
+    bool split = true;      // name still holds the extension ("README.TXT"); false: extension apart
+    std::string extension;  // when not split (LBR names and extensions are stored apart)
     std::uint16_t date = 0;  // DOS date and time words
     std::uint16_t time = 0;
     std::uint32_t size = 0;  // uncompressed size
     bool has_comment = false;
-    std::string comment;     // raw comment bytes (store_comment cleans them)
+    std::string comment;  // raw comment bytes (store_comment cleans them)
 };
 
 struct ArchiveSink {

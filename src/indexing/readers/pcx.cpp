@@ -19,8 +19,7 @@ constexpr int palette_entries = 16;
 
 }  // namespace
 
-bool read_pcx(ByteSource& source, std::string& description)
-{
+bool read_pcx(ByteSource& source, std::string& description) {
     std::uint8_t header[header_bytes];
     if (!read_exact(source, header, sizeof header) || header[0] != pcx_manufacturer) return false;
     const auto width = static_cast<std::int16_t>(le16(header + 8) - le16(header + 4) + 1);
@@ -47,8 +46,7 @@ bool read_pcx(ByteSource& source, std::string& description)
     return true;
 }
 
-int pcxadd(const std::string& search_spec, const std::string& file_name, int)
-{
+int pcxadd(const std::string& search_spec, const std::string& file_name, int) {
     static constexpr PictureFormat format{"pcxadd", " is corrupted or not a PCX image\n", read_pcx};
     return read_picture(format, search_spec, file_name);
 }

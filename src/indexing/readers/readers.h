@@ -16,11 +16,14 @@ namespace dkv {
 struct FileRecord;
 
 // The signature every row of the extraction table points to.
-using ReaderFunction = int (*)(const std::string& search_spec, const std::string& file_name, int setting);
+using ReaderFunction = int (*)(const std::string& search_spec, const std::string& file_name,
+                               int setting);
 
 // Archives (members, and comments when "Extract archive comments" is on).
-int arcadd(const std::string& search_spec, const std::string& file_name, int setting);  // ARC ARK PAK PKA SDN
-int arjadd(const std::string& search_spec, const std::string& file_name, int setting);  // A?? (ignores non-ARJ)
+int arcadd(const std::string& search_spec, const std::string& file_name,
+           int setting);  // ARC ARK PAK PKA SDN
+int arjadd(const std::string& search_spec, const std::string& file_name,
+           int setting);  // A?? (ignores non-ARJ)
 int zipadd(const std::string& search_spec, const std::string& file_name, int setting);
 int zooadd(const std::string& search_spec, const std::string& file_name, int setting);
 int lzhadd(const std::string& search_spec, const std::string& file_name, int setting);  // LZH LZS

@@ -31,21 +31,23 @@ struct Order {
 };
 
 // A single byte, short or long value; anything else (other types, several values) counts as 0.
-std::int32_t entry_value(const Order& order, const std::uint8_t* entry)
-{
+std::int32_t entry_value(const Order& order, const std::uint8_t* entry) {
     if (order.u32(entry + 4) > 1) return 0;
     switch (order.u16(entry + 2)) {
-    case 1: return static_cast<std::int8_t>(entry[8]);
-    case 3: return order.u16(entry + 8);
-    case 4: return static_cast<std::int32_t>(order.u32(entry + 8));
-    default: return 0;
+        case 1:
+            return static_cast<std::int8_t>(entry[8]);
+        case 3:
+            return order.u16(entry + 8);
+        case 4:
+            return static_cast<std::int32_t>(order.u32(entry + 8));
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-bool read_tiff(ByteSource& source, std::string& description)
-{
+bool read_tiff(ByteSource& source, std::string& description) {
     std::uint8_t header[header_bytes];
     if (!read_exact(source, header, sizeof header)) return false;
     Order order;
@@ -55,7 +57,8 @@ bool read_tiff(ByteSource& source, std::string& description)
         return false;
     }
     std::uint8_t count_bytes[2];
-    if (order.u16(header + 2) != 42 || !seek_to(source, order.u32(header + 4)) || !read_exact(source, count_bytes, 2)) {
+    if (order.u16(header + 2) != 42 || !seek_to(source, order.u32(header + 4)) ||
+        !read_exact(source, count_bytes, 2)) {
         return false;
     }
     std::int32_t width = 0, height = 0, bits = 0, samples = 0;
@@ -65,18 +68,32 @@ bool read_tiff(ByteSource& source, std::string& description)
         if (!read_exact(source, entry, sizeof entry)) return false;
         const std::int32_t value = entry_value(order, entry);
         switch (order.u16(entry)) {
-        case image_width: width = value; break;
-        case image_length: height = value; break;
-        case bits_per_sample: bits = value; break;
-        case samples_per_pixel: samples = value; break;
-        case photometric: grey = grey || value == 0 || value == 1; break;
-        case gray_response_unit:
-        case gray_response_curve: grey = true; break;
-        default: break;
+            case image_width:
+                width = value;
+                break;
+            case image_length:
+                height = value;
+                break;
+            case bits_per_sample:
+                bits = value;
+                break;
+            case samples_per_pixel:
+                samples = value;
+                break;
+            case photometric:
+                grey = grey || value == 0 || value == 1;
+                break;
+            case gray_response_unit:
+            case gray_response_curve:
+                grey = true;
+                break;
+            default:
+                break;
         }
     }
     char text[80];
-    int used = std::snprintf(text, sizeof text, "%dx%d", static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
+    int used = std::snprintf(text, sizeof text, "%dx%d", static_cast<std::int16_t>(width),
+                             static_cast<std::int16_t>(height));
     const std::int64_t depth = static_cast<std::int64_t>(bits) * samples;
     if (depth >= 1 && depth <= 14) {
         used += std::snprintf(text + used, sizeof text - used, "x%d", 1 << depth);
@@ -86,9 +103,9 @@ bool read_tiff(ByteSource& source, std::string& description)
     return true;
 }
 
-int tifadd(const std::string& search_spec, const std::string& file_name, int)
-{
-    static constexpr PictureFormat format{"tifadd", " is corrupted or not a TIF image\n", read_tiff};
+int tifadd(const std::string& search_spec, const std::string& file_name, int) {
+    static constexpr PictureFormat format{"tifadd", " is corrupted or not a TIF image\n",
+                                          read_tiff};
     return read_picture(format, search_spec, file_name);
 }
 

@@ -25,9 +25,9 @@ constexpr std::size_t central_header_bytes = 46;
 constexpr std::size_t end_record_bytes = 22;
 
 // The central directory's start, from the end record found in the last ~2 KB; -1 when none is.
-std::int64_t find_central_directory(ByteSource& source)
-{
-    std::int64_t start = std::max<std::int64_t>(static_cast<std::int64_t>(source.length) - window_bytes, 0);
+std::int64_t find_central_directory(ByteSource& source) {
+    std::int64_t start =
+        std::max<std::int64_t>(static_cast<std::int64_t>(source.length) - window_bytes, 0);
     std::uint8_t window[window_bytes];
     for (int tries = 0; tries < windows_searched; ++tries) {
         if (!seek_to(source, start)) return -1;
@@ -35,7 +35,8 @@ std::int64_t find_central_directory(ByteSource& source)
         if (got == 0) return -1;
         std::int64_t found = -1;
         for (std::int64_t h = static_cast<std::int64_t>(got) - 4; h >= 0; --h) {
-            if (window[h] == 0x50 && window[h + 1] == 0x4B && window[h + 2] == 0x05 && window[h + 3] == 0x06) {
+            if (window[h] == 0x50 && window[h + 1] == 0x4B && window[h + 2] == 0x05 &&
+                window[h + 3] == 0x06) {
                 found = h;
                 break;
             }
@@ -54,8 +55,7 @@ std::int64_t find_central_directory(ByteSource& source)
     return -1;
 }
 
-std::string read_text(ByteSource& source, std::size_t length, bool& ok)
-{
+std::string read_text(ByteSource& source, std::size_t length, bool& ok) {
     std::string text(length, '\0');
     ok = read_exact(source, text.data(), length);
     return text;
@@ -63,8 +63,7 @@ std::string read_text(ByteSource& source, std::size_t length, bool& ok)
 
 }  // namespace
 
-ReadEnd read_zip(ByteSource& source, const ReadOptions& options, ArchiveSink& sink)
-{
+ReadEnd read_zip(ByteSource& source, const ReadOptions& options, ArchiveSink& sink) {
     const std::int64_t directory = find_central_directory(source);
     if (directory < 0 || !seek_to(source, directory)) return ReadEnd::corrupt;
     for (;;) {
@@ -82,7 +81,8 @@ ReadEnd read_zip(ByteSource& source, const ReadOptions& options, ArchiveSink& si
             if (!ok) return ReadEnd::corrupt;
             return sink.comment(0, text) ? ReadEnd::done : ReadEnd::stopped;
         }
-        if (header[2] != 0x01 || header[3] != 0x02 || got < central_header_bytes) return ReadEnd::corrupt;
+        if (header[2] != 0x01 || header[3] != 0x02 || got < central_header_bytes)
+            return ReadEnd::corrupt;
         const std::size_t name_length = le16(header + 28);
         const std::size_t comment_length = le16(header + 32);
         if (name_length > longest_name) return ReadEnd::corrupt;
@@ -104,14 +104,15 @@ ReadEnd read_zip(ByteSource& source, const ReadOptions& options, ArchiveSink& si
             }
             if (!sink.member(member)) return ReadEnd::stopped;
         }
-        if (!skip_bytes(source, static_cast<std::int64_t>(comment_length - comment_read))) return ReadEnd::corrupt;
+        if (!skip_bytes(source, static_cast<std::int64_t>(comment_length - comment_read)))
+            return ReadEnd::corrupt;
         if (!sink.header_done()) return ReadEnd::stopped;
     }
 }
 
-int zipadd(const std::string& search_spec, const std::string& file_name, int setting)
-{
-    static constexpr ArchiveFormat format{"zipadd", " is corrupted or not a ZIP archive\n", read_zip, true, true, false};
+int zipadd(const std::string& search_spec, const std::string& file_name, int setting) {
+    static constexpr ArchiveFormat format{
+        "zipadd", " is corrupted or not a ZIP archive\n", read_zip, true, true, false};
     return read_archive(format, search_spec, file_name, setting);
 }
 

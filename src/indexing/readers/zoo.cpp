@@ -20,27 +20,29 @@ constexpr std::size_t archive_header_bytes = 43;
 //   32 comment position (4)   36 comment length (2)   38 name (13, NUL-terminated)
 constexpr std::size_t entry_bytes = 51;
 
-bool read_comment_at(ByteSource& source, std::uint32_t position, std::size_t length, std::string& text)
-{
+bool read_comment_at(ByteSource& source, std::uint32_t position, std::size_t length,
+                     std::string& text) {
     text.assign(std::min(length, longest_comment_read), '\0');
     return seek_to(source, position) && read_exact(source, text.data(), text.size());
 }
 
 }  // namespace
 
-ReadEnd read_zoo(ByteSource& source, const ReadOptions& options, ArchiveSink& sink)
-{
+ReadEnd read_zoo(ByteSource& source, const ReadOptions& options, ArchiveSink& sink) {
     std::uint8_t header[archive_header_bytes];
-    if (!read_exact(source, header, sizeof header) || le32(header + 20) != zoo_tag) return ReadEnd::corrupt;
+    if (!read_exact(source, header, sizeof header) || le32(header + 20) != zoo_tag)
+        return ReadEnd::corrupt;
     if (options.comments && le16(header + 39) > 0) {
         std::string text;
-        if (!read_comment_at(source, le32(header + 35), le16(header + 39), text)) return ReadEnd::corrupt;
+        if (!read_comment_at(source, le32(header + 35), le16(header + 39), text))
+            return ReadEnd::corrupt;
         if (!sink.comment(0, text)) return ReadEnd::stopped;
     }
     std::uint32_t position = le32(header + 24);
     for (;;) {
         std::uint8_t entry[entry_bytes];
-        if (!seek_to(source, position) || !read_exact(source, entry, sizeof entry) || le32(entry) != zoo_tag) {
+        if (!seek_to(source, position) || !read_exact(source, entry, sizeof entry) ||
+            le32(entry) != zoo_tag) {
             return ReadEnd::corrupt;
         }
         if (le32(entry + 10) == 0) return ReadEnd::done;
@@ -52,7 +54,8 @@ ReadEnd read_zoo(ByteSource& source, const ReadOptions& options, ArchiveSink& si
             member.time = le16(entry + 16);
             member.size = le32(entry + 20);
             if (options.comments && le16(entry + 36) > 0) {
-                if (!read_comment_at(source, le32(entry + 32), le16(entry + 36), member.comment)) return ReadEnd::corrupt;
+                if (!read_comment_at(source, le32(entry + 32), le16(entry + 36), member.comment))
+                    return ReadEnd::corrupt;
                 member.has_comment = true;
             }
             if (!sink.member(member)) return ReadEnd::stopped;
@@ -65,9 +68,9 @@ ReadEnd read_zoo(ByteSource& source, const ReadOptions& options, ArchiveSink& si
     }
 }
 
-int zooadd(const std::string& search_spec, const std::string& file_name, int setting)
-{
-    static constexpr ArchiveFormat format{"zooadd", " is corrupted or not a ZOO archive\n", read_zoo, true, false, false};
+int zooadd(const std::string& search_spec, const std::string& file_name, int setting) {
+    static constexpr ArchiveFormat format{
+        "zooadd", " is corrupted or not a ZOO archive\n", read_zoo, true, false, false};
     return read_archive(format, search_spec, file_name, setting);
 }
 

@@ -6,8 +6,8 @@
 
 namespace dkv::test {
 
-ParseOutcome parse_archive(ArchiveParser parser, const std::string& bytes, ReadOptions options, int stop_after)
-{
+ParseOutcome parse_archive(ArchiveParser parser, const std::string& bytes, ReadOptions options,
+                           int stop_after) {
     ParseOutcome outcome;
     ArchiveSink sink;
     sink.member = [&](const Member& member) {
@@ -28,22 +28,21 @@ ParseOutcome parse_archive(ArchiveParser parser, const std::string& bytes, ReadO
     return outcome;
 }
 
-std::string dos_date_text(unsigned date)
-{
+std::string dos_date_text(unsigned date) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", 1980 + (date >> 9), (date >> 5) & 15, date & 31);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", 1980 + (date >> 9), (date >> 5) & 15,
+                  date & 31);
     return text;
 }
 
-std::string dos_time_text(unsigned time)
-{
+std::string dos_time_text(unsigned time) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", time >> 11, (time >> 5) & 63, (time & 31) * 2);
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", time >> 11, (time >> 5) & 63,
+                  (time & 31) * 2);
     return text;
 }
 
-ExpectedArchive read_expect(const std::string& path)
-{
+ExpectedArchive read_expect(const std::string& path) {
     ExpectedArchive archive;
     std::ifstream in(path);
     std::string line;
@@ -57,7 +56,8 @@ ExpectedArchive read_expect(const std::string& path)
             archive.comment = fields[1];
             archive.has_comment = true;
         } else if (fields.size() >= 5 && fields[0] == "M") {
-            archive.members.push_back({fields[1], fields[2], fields[3], fields[4], fields.size() > 5 ? fields[5] : ""});
+            archive.members.push_back(
+                {fields[1], fields[2], fields[3], fields[4], fields.size() > 5 ? fields[5] : ""});
         }
     }
     return archive;

@@ -21,19 +21,20 @@ namespace fs = std::filesystem;
 class ReaderGlue : public ::testing::Test {
 protected:
     TempDir folder;
-    std::string output;        // everything printed or shown, shown messages as [text]
-    bool answer = true;        // the answer to the extraction question
-    std::string question;      // the output when the answer was asked for
+    std::string output;    // everything printed or shown, shown messages as [text]
+    bool answer = true;    // the answer to the extraction question
+    std::string question;  // the output when the answer was asked for
     YesNoDefault default_answer = YesNoDefault::none;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         reset_settings();
         reset_catalogue();
         reset_catalogue_hooks();
         memory_reset();
         catalogue_hooks.print = [this](const std::string& text) { output += text; };
-        catalogue_hooks.show = [this](const std::string& text, bool wait) { output += (wait ? "[" : "<") + text + "]"; };
+        catalogue_hooks.show = [this](const std::string& text, bool wait) {
+            output += (wait ? "[" : "<") + text + "]";
+        };
         catalogue_hooks.answer_yes_no = [this](YesNoDefault given) {
             question = output;
             default_answer = given;
@@ -47,8 +48,7 @@ protected:
         ASSERT_EQ(drive_mount(2, folder.path().string()), 0);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         drives_reset();
         memory_reset();
         reset_catalogue();
@@ -56,9 +56,9 @@ protected:
     }
 
     // Copies a fixture onto C: and commits its own record, as the directory search does.
-    std::uint16_t add_file(const fs::path& from, const std::string& dos_name)
-    {
-        if (!from.empty()) fs::copy_file(from, folder / dos_name, fs::copy_options::overwrite_existing);
+    std::uint16_t add_file(const fs::path& from, const std::string& dos_name) {
+        if (!from.empty())
+            fs::copy_file(from, folder / dos_name, fs::copy_options::overwrite_existing);
         FileRecord& record = catalogue.files[catalogue.file_count];
         record = FileRecord{};
         std::string name = dos_name.substr(0, dos_name.find('.'));
@@ -72,8 +72,7 @@ protected:
     const FileRecord& file(std::uint16_t index) { return catalogue.files[index]; }
 };
 
-TEST_F(ReaderGlue, ZipMembersAndCommentsFollowTheArchiveRecord)
-{
+TEST_F(ReaderGlue, ZipMembersAndCommentsFollowTheArchiveRecord) {
     settings.extract_comments = 1;
     const auto archive = add_file(fixture_path("archives/comments.zip"), "COMMENTS.ZIP");
     EXPECT_EQ(zipadd("C:\\*.*", "COMMENTS.ZIP", 1), 0);
@@ -90,8 +89,7 @@ TEST_F(ReaderGlue, ZipMembersAndCommentsFollowTheArchiveRecord)
     EXPECT_EQ(file(archive).comment, "The archive comment");
 }
 
-TEST_F(ReaderGlue, OnlyCommentsAndCommentsOff)
-{
+TEST_F(ReaderGlue, OnlyCommentsAndCommentsOff) {
     settings.extract_comments = 1;
     const auto archive = add_file(fixture_path("archives/comments.zip"), "COMMENTS.ZIP");
     zipadd("C:\\*.*", "COMMENTS.ZIP", 2);
@@ -106,8 +104,7 @@ TEST_F(ReaderGlue, OnlyCommentsAndCommentsOff)
     EXPECT_TRUE(file(second + 1).comment.empty());
 }
 
-TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile)
-{
+TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile) {
     settings.ask_before_extracting = 1;
     answer = false;
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
@@ -122,16 +119,18 @@ TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile)
     EXPECT_EQ(catalogue.file_count, archive + 6);
 }
 
-TEST_F(ReaderGlue, Messages)
-{
+TEST_F(ReaderGlue, Messages) {
     write_file(folder / "BAD.ZIP", "PK\x03\x04 not much of an archive");
     write_file(folder / "BAD.LBR", std::string(32, '\x01'));
     write_file(folder / "BAD.GIF", "GIF89a");
-    write_file(folder / "LEVEL.LZH", std::string("\x16\x00-lh0-\0\0\0\0\0\0\0\0\0\0\0\0\x20\x07\x01X", 24) + "\0");
-    for (const char* name : {"BAD.ARC", "BAD.A01", "BAD.ZOO", "BAD.LZH", "BAD.HYP", "BAD.BMP", "BAD.PCX", "BAD.TIF"}) {
+    write_file(folder / "LEVEL.LZH",
+               std::string("\x16\x00-lh0-\0\0\0\0\0\0\0\0\0\0\0\0\x20\x07\x01X", 24) + "\0");
+    for (const char* name :
+         {"BAD.ARC", "BAD.A01", "BAD.ZOO", "BAD.LZH", "BAD.HYP", "BAD.BMP", "BAD.PCX", "BAD.TIF"}) {
         write_file(folder / name, std::string(64, 'x'));
     }
-    write_file(folder / "SHORT.LBR", std::string("\0           \0\0\x01\0", 16) + std::string(16, '\0'));
+    write_file(folder / "SHORT.LBR",
+               std::string("\0           \0\0\x01\0", 16) + std::string(16, '\0'));
     struct Case {
         ReaderFunction reader;
         const char* name;
@@ -161,8 +160,7 @@ TEST_F(ReaderGlue, Messages)
     }
 }
 
-TEST_F(ReaderGlue, ArjRowIgnoresOtherExtensionsAndReadsVolumes)
-{
+TEST_F(ReaderGlue, ArjRowIgnoresOtherExtensionsAndReadsVolumes) {
     const auto arc = add_file(fixture_path("archives/methods.arc"), "METHODS.ARC");
     EXPECT_EQ(arjadd("C:\\*.*", "METHODS.ARC", 1), 0);
     EXPECT_EQ(catalogue.file_count, arc + 1);
@@ -174,8 +172,7 @@ TEST_F(ReaderGlue, ArjRowIgnoresOtherExtensionsAndReadsVolumes)
     EXPECT_STREQ(file(volume + 2).name, "README");
 }
 
-TEST_F(ReaderGlue, LimitStopsTheReaderAndIndexing)
-{
+TEST_F(ReaderGlue, LimitStopsTheReaderAndIndexing) {
     catalogue.max_files = 4;  // a file, the archive, two members, then the limit
     add_file({}, "X.TXT");
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
@@ -185,8 +182,7 @@ TEST_F(ReaderGlue, LimitStopsTheReaderAndIndexing)
     EXPECT_EQ(output, "[Reached limit of 4 files]");
 }
 
-TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember)
-{
+TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember) {
     set_free_memory_source([]() -> std::uint32_t { return 1000; });
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
@@ -194,8 +190,7 @@ TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember)
     EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
 }
 
-TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut)
-{
+TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut) {
     // 4096 + 2 * 2048 free at the first header: the next two need not ask, the fourth does.
     static int asked;
     asked = 0;
@@ -207,8 +202,7 @@ TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut)
     EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
 }
 
-TEST_F(ReaderGlue, PictureDescriptionReplacesTheAutoCategory)
-{
+TEST_F(ReaderGlue, PictureDescriptionReplacesTheAutoCategory) {
     const auto picture = add_file(fixture_path("pictures/win8.bmp"), "WIN8.BMP");
     catalogue.files[picture].category = "auto";
     EXPECT_EQ(bmpadd("C:\\*.*", "WIN8.BMP", 1), 0);
@@ -216,8 +210,7 @@ TEST_F(ReaderGlue, PictureDescriptionReplacesTheAutoCategory)
     EXPECT_EQ(catalogue.file_count, picture + 1);
 }
 
-TEST_F(ReaderGlue, LbrNamesAsStored)
-{
+TEST_F(ReaderGlue, LbrNamesAsStored) {
     const auto library = add_file(corpus_path("sample.lbr"), "SAMPLE.LBR");
     lbradd("C:\\*.*", "SAMPLE.LBR", 1);
     ASSERT_EQ(catalogue.file_count, library + 5);
@@ -225,8 +218,7 @@ TEST_F(ReaderGlue, LbrNamesAsStored)
     EXPECT_STREQ(file(library + 2).extension, "DOC");
 }
 
-TEST_F(ReaderGlue, HyperMembers)
-{
+TEST_F(ReaderGlue, HyperMembers) {
     const auto archive = add_file(fixture_path("archives/sample.hyp"), "SAMPLE.HYP");
     EXPECT_EQ(hypadd("C:\\*.*", "SAMPLE.HYP", 1), 0);
     EXPECT_EQ(output, "");
@@ -236,8 +228,7 @@ TEST_F(ReaderGlue, HyperMembers)
     EXPECT_EQ(file(archive + 1).date, (1991 - 1980) * 512 + 3 * 32 + 15);
 }
 
-TEST_F(ReaderGlue, ReadsInsideAFatImage)
-{
+TEST_F(ReaderGlue, ReadsInsideAFatImage) {
     const fs::path image = fixture_path("archives/floppy.img");
     ASSERT_TRUE(fs::exists(image));
     ASSERT_EQ(drive_mount(0, image.string()), 0);

@@ -15,26 +15,28 @@ struct ToolCase {
 };
 
 const ToolCase tool_cases[] = {
-    {"paths.zip", read_zip},      {"comments.zip", read_zip},    {"stream.zip", read_zip},
-    {"short_long_comment.zip", read_zip},
-    {"paths.arj", read_arj},      {"comments.arj", read_arj},    {"volume.arj", read_arj},
-    {"volume.a01", read_arj},     {"volume.a02", read_arj},      {"methods.arc", read_arc},
-    {"squashed.arc", read_arc},   {"level0.lzh", read_lzh},      {"level1.lzh", read_lzh},
-    {"level2.lzh", read_lzh},     {"methods.lzs", read_lzh},
+    {"paths.zip", read_zip},    {"comments.zip", read_zip},
+    {"stream.zip", read_zip},   {"short_long_comment.zip", read_zip},
+    {"paths.arj", read_arj},    {"comments.arj", read_arj},
+    {"volume.arj", read_arj},   {"volume.a01", read_arj},
+    {"volume.a02", read_arj},   {"methods.arc", read_arc},
+    {"squashed.arc", read_arc}, {"level0.lzh", read_lzh},
+    {"level1.lzh", read_lzh},   {"level2.lzh", read_lzh},
+    {"methods.lzs", read_lzh},
 };
 
 std::string cleaned(const std::string& text) { return clean_comment(text, text.size(), 1023); }
 
 class ToolArchive : public ::testing::TestWithParam<ToolCase> {};
 
-TEST_P(ToolArchive, MatchesTheArchiversOwnListing)
-{
+TEST_P(ToolArchive, MatchesTheArchiversOwnListing) {
     const std::string name = std::string("archives/") + GetParam().file;
     const std::string bytes = read_file(fixture_path(name));
     ASSERT_FALSE(bytes.empty()) << name;
     const ExpectedArchive expected = read_expect(fixture_path(name + ".expect").string());
 
-    const ParseOutcome got = parse_archive(GetParam().parser, bytes, {.members = true, .comments = true});
+    const ParseOutcome got =
+        parse_archive(GetParam().parser, bytes, {.members = true, .comments = true});
     EXPECT_EQ(got.end, ReadEnd::done);
     std::vector<Member> files;
     for (const Member& m : got.members) {
@@ -60,25 +62,27 @@ TEST_P(ToolArchive, MatchesTheArchiversOwnListing)
 INSTANTIATE_TEST_SUITE_P(Readers, ToolArchive, ::testing::ValuesIn(tool_cases),
                          [](const auto& info) {
                              std::string n = info.param.file;
-                             for (char& c : n) if (c == '.') c = '_';
+                             for (char& c : n)
+                                 if (c == '.') c = '_';
                              return n;
                          });
 
-TEST(ToolArchive, OnlyCommentsRecordsNoMembersButKeepsTheArchiveComment)
-{
-    for (const ToolCase& c : {ToolCase{"comments.zip", read_zip}, ToolCase{"comments.arj", read_arj}}) {
+TEST(ToolArchive, OnlyCommentsRecordsNoMembersButKeepsTheArchiveComment) {
+    for (const ToolCase& c :
+         {ToolCase{"comments.zip", read_zip}, ToolCase{"comments.arj", read_arj}}) {
         const char* file = c.file;
         const std::string bytes = read_file(fixture_path(std::string("archives/") + file));
-        const ParseOutcome got = parse_archive(c.parser, bytes, {.members = false, .comments = true});
+        const ParseOutcome got =
+            parse_archive(c.parser, bytes, {.members = false, .comments = true});
         EXPECT_EQ(got.end, ReadEnd::done) << file;
         EXPECT_TRUE(got.members.empty()) << file;
         ASSERT_EQ(got.comments.count(0), 1u) << file;
     }
 }
 
-TEST(ToolArchive, CommentsAreLeftAloneUnlessAskedFor)
-{
-    const ParseOutcome zip = parse_archive(read_zip, read_file(fixture_path("archives/comments.zip")));
+TEST(ToolArchive, CommentsAreLeftAloneUnlessAskedFor) {
+    const ParseOutcome zip =
+        parse_archive(read_zip, read_file(fixture_path("archives/comments.zip")));
     EXPECT_TRUE(zip.comments.empty());
     for (const Member& m : zip.members) EXPECT_FALSE(m.has_comment);
 }
@@ -93,8 +97,7 @@ struct CorpusMember {
     const char* comment;
 };
 
-void expect_members(const ParseOutcome& got, const std::vector<CorpusMember>& want)
-{
+void expect_members(const ParseOutcome& got, const std::vector<CorpusMember>& want) {
     ASSERT_EQ(got.members.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         const Member& m = got.members[i];
@@ -107,8 +110,7 @@ void expect_members(const ParseOutcome& got, const std::vector<CorpusMember>& wa
     }
 }
 
-TEST(Corpus, ZooSampleWithComments)
-{
+TEST(Corpus, ZooSampleWithComments) {
     const std::string bytes = read_file(corpus_path("sample.zoo"));
     ASSERT_FALSE(bytes.empty());
     const ParseOutcome got = parse_archive(read_zoo, bytes, {.members = true, .comments = true});
@@ -122,16 +124,14 @@ TEST(Corpus, ZooSampleWithComments)
     EXPECT_EQ(cleaned(got.comments.at(0)), "Zoo archive comment");
 }
 
-TEST(Corpus, ZooWithLzhMethod)
-{
+TEST(Corpus, ZooWithLzhMethod) {
     const ParseOutcome got = parse_archive(read_zoo, read_file(corpus_path("lzh.zoo")));
     EXPECT_EQ(got.end, ReadEnd::done);
     expect_members(got, {{"HELLO.TXT", "1991-03-15", "10:20:30", 13, ""},
                          {"README.DOC", "1992-07-04", "23:59:58", 7692, ""}});
 }
 
-TEST(Corpus, LbrSamples)
-{
+TEST(Corpus, LbrSamples) {
     const ParseOutcome sample = parse_archive(read_lbr, read_file(corpus_path("sample.lbr")));
     EXPECT_EQ(sample.end, ReadEnd::done);
     expect_members(sample, {{"HELLO.TXT", "1991-03-15", "10:20:30", 13, ""},

@@ -49,8 +49,7 @@ const PictureCase picture_cases[] = {
 
 class ToolPicture : public ::testing::TestWithParam<PictureCase> {};
 
-TEST_P(ToolPicture, DescriptionAndIdentifySize)
-{
+TEST_P(ToolPicture, DescriptionAndIdentifySize) {
     const std::string name = std::string("pictures/") + GetParam().file;
     const std::string bytes = read_file(fixture_path(name));
     ASSERT_FALSE(bytes.empty()) << name;
@@ -67,22 +66,23 @@ TEST_P(ToolPicture, DescriptionAndIdentifySize)
 
 // What tiffinfo says, turned into the description by the TIFF rules: colours from bits x samples
 // (a per-sample bit list, as in RGB, counts as no bits), and the grey photometric forms.
-std::string description_from_tiffinfo(const std::string& listing)
-{
+std::string description_from_tiffinfo(const std::string& listing) {
     auto number_after = [&listing](const std::string& label) {
         const auto at = listing.find(label);
         return at == std::string::npos ? 0 : std::atoi(listing.c_str() + at + label.size());
     };
     const int samples = number_after("Samples/Pixel: ");
     const int bits = samples > 1 ? 0 : number_after("Bits/Sample: ");
-    std::string text = std::to_string(number_after("Image Width: ")) + "x" + std::to_string(number_after("Image Length: "));
-    if (bits * samples >= 1 && bits * samples <= 14) text += "x" + std::to_string(1 << (bits * samples));
-    if (listing.find("Photometric Interpretation: min-is-") != std::string::npos) text += ", monochrome";
+    std::string text = std::to_string(number_after("Image Width: ")) + "x" +
+                       std::to_string(number_after("Image Length: "));
+    if (bits * samples >= 1 && bits * samples <= 14)
+        text += "x" + std::to_string(1 << (bits * samples));
+    if (listing.find("Photometric Interpretation: min-is-") != std::string::npos)
+        text += ", monochrome";
     return text;
 }
 
-TEST(ToolPicture, TiffAgreesWithTiffinfo)
-{
+TEST(ToolPicture, TiffAgreesWithTiffinfo) {
     for (const PictureCase& c : picture_cases) {
         const std::string name = std::string("pictures/") + c.file;
         if (c.parser != read_tiff) continue;
@@ -90,15 +90,18 @@ TEST(ToolPicture, TiffAgreesWithTiffinfo)
         ByteSource source = memory_source(bytes);
         std::string description;
         ASSERT_TRUE(read_tiff(source, description)) << name;
-        EXPECT_EQ(description, description_from_tiffinfo(read_file(fixture_path(name + ".list")))) << name;
+        EXPECT_EQ(description, description_from_tiffinfo(read_file(fixture_path(name + ".list"))))
+            << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ToolPicture, ::testing::ValuesIn(picture_cases), [](const auto& info) {
-    std::string n = info.param.file;
-    for (char& c : n) if (c == '.') c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Readers, ToolPicture, ::testing::ValuesIn(picture_cases),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             for (char& c : n)
+                                 if (c == '.') c = '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace dkv::test

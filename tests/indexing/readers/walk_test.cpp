@@ -14,16 +14,14 @@ namespace fs = std::filesystem;
 
 class ReadersInWalk : public IndexingTest {};
 
-std::string record_text(const FileRecord& r)
-{
+std::string record_text(const FileRecord& r) {
     std::string text = std::string(r.name) + "." + r.extension;
     if (r.disk & kArchiveMember) text = "  " + text + " in " + std::to_string(r.subdir);
     if (!r.category.empty()) text += " [" + r.category + "]";
     return text;
 }
 
-TEST_F(ReadersInWalk, ArchivesAndPicturesOfADirectory)
-{
+TEST_F(ReadersInWalk, ArchivesAndPicturesOfADirectory) {
     const fs::path disk = scratch / "disk";
     fs::create_directories(disk / "sub");
     fs::copy_file(fixture_path("archives/paths.zip"), disk / "PATHS.ZIP");
@@ -36,18 +34,18 @@ TEST_F(ReadersInWalk, ArchivesAndPicturesOfADirectory)
     dkvifl("D:\\", 0, false);
 
     std::vector<std::string> got;
-    for (std::uint16_t i = 0; i < catalogue.file_count; ++i) got.push_back(record_text(catalogue.files[i]));
+    for (std::uint16_t i = 0; i < catalogue.file_count; ++i)
+        got.push_back(record_text(catalogue.files[i]));
     const std::vector<std::string> want = {
-        "FOO.ASM",           "PATHS.ZIP",          "  HELLO.TXT in 1", "  README.DOC in 1", "  RANDOM.BIN in 1",
-        "  NOTE.TXT in 1",   "  X.DAT in 1",       "PIC.BMP [40x30x256]",
-        "OLD.LZH",           "  HELLO.TXT in 8",   "  README.DOC in 8", "  RANDOM.BIN in 8", "  NOTE.TXT in 8",
-        "  X.DAT in 8",
+        "FOO.ASM",           "PATHS.ZIP",        "  HELLO.TXT in 1",  "  README.DOC in 1",
+        "  RANDOM.BIN in 1", "  NOTE.TXT in 1",  "  X.DAT in 1",      "PIC.BMP [40x30x256]",
+        "OLD.LZH",           "  HELLO.TXT in 8", "  README.DOC in 8", "  RANDOM.BIN in 8",
+        "  NOTE.TXT in 8",   "  X.DAT in 8",
     };
     EXPECT_EQ(got, want);
 }
 
-TEST_F(ReadersInWalk, ADamagedArchiveIsOneLineOnTheScreenAndTheWalkGoesOn)
-{
+TEST_F(ReadersInWalk, ADamagedArchiveIsOneLineOnTheScreenAndTheWalkGoesOn) {
     const fs::path disk = scratch / "disk";
     fs::create_directories(disk);
     const std::string zip = read_file(fixture_path("archives/paths.zip"));
@@ -58,7 +56,8 @@ TEST_F(ReadersInWalk, ADamagedArchiveIsOneLineOnTheScreenAndTheWalkGoesOn)
 
     dkvifl("D:\\", 0, false);
 
-    EXPECT_NE(screen_text().find("D:\\BROKEN.ZIP is corrupted or not a ZIP archive"), std::string::npos)
+    EXPECT_NE(screen_text().find("D:\\BROKEN.ZIP is corrupted or not a ZIP archive"),
+              std::string::npos)
         << screen_text();
     ASSERT_EQ(catalogue.file_count, 2);
     EXPECT_STREQ(catalogue.files[1].name, "LATER");
