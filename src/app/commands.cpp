@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <iterator>
 #include <string>
 
 #include "catalog/catalogue.h"
@@ -18,6 +19,7 @@ namespace dkv {
 namespace {
 
 struct Command {
+    CommandId id;
     const char* what;               // named in the "not available yet" message
     int (*run)(uint16_t argument);  // null while the routine is not built
     bool result_counts;             // the routine's result is returned to the menu
@@ -60,44 +62,52 @@ int run_set_display(uint16_t type) {
     return 0;
 }
 
-// Indexed by command number.
-const Command commands[30] = {
-    {nullptr, nullptr, false},
-    {"The banner", run_banner, false},                              // 1
-    {"The comment editor", nullptr, false},                         // 2
-    {"Size limits", run_set_size_limits, true},                     // 3
-    {"Disk indexing", run_diskadd, false},                          // 4
-    {"Screen writing method", run_set_display, false},              // 5
-    {"The DOS shell", nullptr, false},                              // 6
-    {"Quit", run_quit, false},                                      // 7
-    {"File selection and listing", nullptr, false, true},           // 8
-    {"Loading a configuration file", run_getconf, true},            // 9
-    {"Loading a database", run_getdkv, false},                      // 10
-    {"Disk labeling", run_label_disk, false},                       // 11
-    {"Disk label printing", nullptr, false},                        // 12
-    {"Directory listing", run_list_directory, false},               // 13
-    {"Keyboard macros", nullptr, false},                            // 14
-    {"The printer definition file", nullptr, true},                 // 15
-    {"Purging duplicate volumes", nullptr, false},                  // 16
-    {"Saving the configuration file", run_save_config, false},      // 17
-    {"Writing the database", run_save_catalogue, false},            // 18
-    {"Removing all disks", nullptr, false},                         // 19
-    {"Removing disks", nullptr, false},                             // 20
-    {"Renaming a disk", nullptr, false},                            // 21
-    {"Statistics", run_statistics, false},                          // 22
-    {"Multi-column dup/unique/no backup listing", nullptr, false},  // 23
-    {"Multi-column printing and disk covers", nullptr, false},      // 24
-    {"Volume listing", nullptr, false},                             // 25
-    {"Quick volume listing", nullptr, false},                       // 26
-    {"Comment import", nullptr, false},                             // 27
-    {"Colour selection", nullptr, false},                           // 28
-    {"Date style", run_date_order, false},                          // 29
+// One row per command, in command-number order (checked below and at compile time).
+constexpr Command commands[] = {
+    {CommandId::none, nullptr, nullptr, false},
+    {CommandId::banner, "The banner", run_banner, false},
+    {CommandId::comment_editor, "The comment editor", nullptr, false},
+    {CommandId::size_limits, "Size limits", run_set_size_limits, true},
+    {CommandId::index_disks, "Disk indexing", run_diskadd, false},
+    {CommandId::screen_method, "Screen writing method", run_set_display, false},
+    {CommandId::dos_shell, "The DOS shell", nullptr, false},
+    {CommandId::quit, "Quit", run_quit, false},
+    {CommandId::list_files, "File selection and listing", nullptr, false, true},
+    {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
+    {CommandId::load_catalogue, "Loading a database", run_getdkv, false},
+    {CommandId::label_disk, "Disk labeling", run_label_disk, false},
+    {CommandId::print_labels, "Disk label printing", nullptr, false},
+    {CommandId::list_directory, "Directory listing", run_list_directory, false},
+    {CommandId::keyboard_macros, "Keyboard macros", nullptr, false},
+    {CommandId::printer_definition, "The printer definition file", nullptr, true},
+    {CommandId::purge_duplicates, "Purging duplicate volumes", nullptr, false},
+    {CommandId::save_configuration, "Saving the configuration file", run_save_config, false},
+    {CommandId::save_catalogue, "Writing the database", run_save_catalogue, false},
+    {CommandId::remove_all_disks, "Removing all disks", nullptr, false},
+    {CommandId::remove_disks, "Removing disks", nullptr, false},
+    {CommandId::rename_disk, "Renaming a disk", nullptr, false},
+    {CommandId::statistics, "Statistics", run_statistics, false},
+    {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", nullptr, false},
+    {CommandId::columns, "Multi-column printing and disk covers", nullptr, false},
+    {CommandId::volume_list, "Volume listing", nullptr, false},
+    {CommandId::quick_volume_list, "Quick volume listing", nullptr, false},
+    {CommandId::import_comments, "Comment import", nullptr, false},
+    {CommandId::colours, "Colour selection", nullptr, false},
+    {CommandId::date_order, "Date style", run_date_order, false},
 };
+static_assert(std::size(commands) == command_count, "one row per command number");
+
+constexpr bool rows_in_number_order() {
+    for (uint16_t n = 0; n < command_count; ++n)
+        if (command_number(commands[n].id) != n) return false;
+    return true;
+}
+static_assert(rows_in_number_order(), "the rows are indexed by their command number");
 
 }  // namespace
 
 bool command_available(uint16_t command) {
-    return command >= 1 && command < 30 && commands[command].run != nullptr;
+    return command >= 1 && command < command_count && commands[command].run != nullptr;
 }
 
 int dispatch_command(uint16_t command, const uint16_t* argument) {

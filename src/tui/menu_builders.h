@@ -4,9 +4,12 @@
 
 #include <string_view>
 
+#include "tui/command_numbers.h"
 #include "tui/menu.h"
 
 namespace dkv::menu_rows {
+
+using cmd = CommandId;  // the tables name commands as cmd::quit
 
 struct Nav {
     uint8_t up, down, left, right;
@@ -129,18 +132,19 @@ constexpr MenuItem submenu(const char* t, int hot, int at, int row, int col, con
 }
 
 // A command whose output goes below the box; the argument defaults to the constant 0.
-constexpr MenuItem command(const char* t, int hot, int at, int row, int col, int number, Nav n,
+constexpr MenuItem command(const char* t, int hot, int at, int row, int col, CommandId id, Nav n,
                            const uint16_t* argument = &command_constants[0]) {
     MenuItem m = item(t, hot, at, row, col, MenuKind::command, n);
-    m.command_number = static_cast<uint16_t>(number);
+    m.command_number = command_number(id);
     m.argument = argument;
     return m;
 }
 
-// An item that leaves the menu, running the command first when one is given (0: none).
-constexpr MenuItem leave(const char* t, int hot, int at, int row, int col, Nav n, int number = 0,
+// An item that leaves the menu, running the command first when one is given.
+constexpr MenuItem leave(const char* t, int hot, int at, int row, int col, Nav n,
+                         CommandId id = CommandId::none,
                          const uint16_t* argument = &command_constants[0]) {
-    MenuItem m = command(t, hot, at, row, col, number, n, argument);
+    MenuItem m = command(t, hot, at, row, col, id, n, argument);
     m.kind = MenuKind::command_leave;
     return m;
 }

@@ -24,13 +24,15 @@ const MenuItem primary_config_menu[] = {
     submenu("Indexing options", 'I', 0, 5, -16, indexing_config_menu, {2, 4, 3, 3}),
     submenu("Screen, keyboard and Miscellaneous", 'M', 21, 6, -16, screen_menu, {3, 5, 4, 4}),
     submenu("Default sorting/selection options", 'D', 0, 7, -16, sorting_menu, {4, 6, 5, 5}),
-    command("Keyboard macros", 'K', 0, 8, -16, 14, {5, 7, 6, 6}, arg(1)),
+    command("Keyboard macros", 'K', 0, 8, -16, cmd::keyboard_macros, {5, 7, 6, 6}, arg(1)),
     list("Configured Exception list", 'E', 11, 9, -16, 0, &s.exception_list, {6, 8, 7, 7}),
     submenu("Which fields to print", 'W', 0, 10, -16, fields_menu, {7, 9, 8, 8}),
     submenu("Output Format", 'F', 7, 11, -16, format_menu, {8, 10, 9, 9}),
-    command("Load configuration file", 'L', 0, 13, -16, 9, {9, 11, 10, 10}, arg(0)),
-    command("Save configuration file", 'S', 0, 14, -16, 17, {10, 12, 11, 11}),
-    last(leave("Return to previous menu", 'R', 0, 16, -16, {11, 12, 12, 12}, 3, arg(5))),
+    command("Load configuration file", 'L', 0, 13, -16, cmd::load_configuration, {9, 11, 10, 10},
+            arg(0)),
+    command("Save configuration file", 'S', 0, 14, -16, cmd::save_configuration, {10, 12, 11, 11}),
+    last(leave("Return to previous menu", 'R', 0, 16, -16, {11, 12, 12, 12}, cmd::size_limits,
+               arg(5))),
 };
 
 const MenuItem printer_menu[] = {
@@ -65,12 +67,14 @@ const MenuItem size_limits_menu[] = {
     number("Maximum number of Subdirectories", 'S', 18, 4, -20, 15, 6, &s.max_subdirs,
            {1, 3, 2, 2}),
     number("Maximum number of Disks", 'D', 18, 5, -20, 15, 6, &s.max_disks, {2, 4, 3, 3}),
-    command("Allocate Memory and display status", 'M', 9, 7, -20, 3, {3, 5, 4, 4}, arg(6)),
+    command("Allocate Memory and display status", 'M', 9, 7, -20, cmd::size_limits, {3, 5, 4, 4},
+            arg(6)),
     number_max("Longest allowed Comment", 'C', 16, 9, -20, 17, 4, max_comment_length,
                &s.comment_length, {4, 6, 5, 5}),
     number_max("Longest allowed category", 'L', 0, 10, -20, 19, 2, max_category_length,
                &s.category_length, {5, 7, 6, 6}),
-    last(leave("Return to primary configuration menu", 'R', 0, 12, -20, {6, 7, 7, 7}, 3, arg(5))),
+    last(leave("Return to primary configuration menu", 'R', 0, 12, -20, {6, 7, 7, 7},
+               cmd::size_limits, arg(5))),
 };
 
 const MenuItem indexing_config_menu[] = {
@@ -136,7 +140,7 @@ const MenuItem screen_menu[] = {
     yes_no("Use color", 'U', 0, 12, -26, 24, &s.use_color, {8, 10, 9, 9}),
     yes_no("Use Mouse", 'M', 4, 13, -26, 24, &s.use_mouse, {9, 11, 10, 10}),
     number("Mouse Sensitivity", 'S', 6, 14, -26, 24, 3, &s.mouse_sensitivity, {10, 12, 11, 11}),
-    command("Set Colors", 'C', 4, 16, -26, 28, {11, 13, 12, 12}),
+    command("Set Colors", 'C', 4, 16, -26, cmd::colours, {11, 13, 12, 12}),
     submenu("Video board configuration", 'V', 0, 17, -26, video_menu, {12, 14, 13, 13}),
     last(leave("Return to primary configuration menu", 'R', 0, 19, -26, {13, 14, 14, 14})),
 };
@@ -160,8 +164,8 @@ const MenuItem video_menu[] = {
            {10, 12, 11, 11}),
     number("BX Value for BIOS call on exit or push-to-DOS", 'V', 3, 16, -33, 23, 5, &s.bios_exit_bx,
            {11, 13, 12, 12}),
-    last(leave("Return to previous configuration menu", 'R', 0, 18, -33, {12, 13, 13, 13}, 5,
-               &s.screen_method)),
+    last(leave("Return to previous configuration menu", 'R', 0, 18, -33, {12, 13, 13, 13},
+               cmd::screen_method, &s.screen_method)),
 };
 
 const MenuItem sorting_menu[] = {
@@ -215,7 +219,8 @@ const MenuItem format_menu[] = {
                &s.max_wrapped, {12, 14, 13, 13}),
     number_max("Indentation for Wrapped lines", 'W', 16, 19, -29, 23, 3, max_wrap_indent,
                &s.wrap_indent, {13, 15, 14, 14}),
-    last(leave("Return to primary configuration menu", 'R', 0, 21, -29, {14, 15, 15, 15}, 29)),
+    last(leave("Return to primary configuration menu", 'R', 0, 21, -29, {14, 15, 15, 15},
+               cmd::date_order)),
 };
 
 }  // namespace dkv

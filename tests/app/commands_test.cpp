@@ -30,18 +30,18 @@ TEST_F(CommandsTest, NumbersOutsideTheTableGiveOne) {
 
 TEST_F(CommandsTest, DateStyleCommandReDerivesTheOrder) {
     settings.date_style = date_dd_mon_yy;
-    EXPECT_EQ(dispatch_command(29, nullptr), 0);
+    EXPECT_EQ(dispatch_command(CommandId::date_order, nullptr), 0);
     EXPECT_EQ(settings.date_order, DateOrder::day_month_year);
 }
 
 TEST_F(CommandsTest, ListingCommandsNeedFilesInTheCatalogue) {
     reset_catalogue();
-    EXPECT_EQ(dispatch_command(8, &command_constants[3]), 0);
+    EXPECT_EQ(dispatch_command(CommandId::list_files, &command_constants[3]), 0);
     EXPECT_NE(screen_text().find("No files in database"), std::string::npos);
 }
 
 TEST_F(CommandsTest, CommandsNotBuiltSaySoAndReturnToTheMenu) {
-    for (uint16_t n = 1; n < 30; ++n) {
+    for (uint16_t n = 1; n < command_count; ++n) {
         if (command_available(n)) continue;
         SetUp();
         queue_keys("<Enter>");
