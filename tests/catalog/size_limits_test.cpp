@@ -10,7 +10,7 @@
 namespace dkv::test {
 namespace {
 
-std::uint32_t free_bytes = 0x7FFFFFFF;
+std::uint64_t free_bytes = 0x7FFFFFFF;
 
 // Keys for a start-up without a configuration file: one to pass its "not found" message, ESC
 // at the catalogue name prompt (an empty catalogue).
