@@ -26,6 +26,9 @@
 
 namespace dkv {
 
+// The longest directory part of a path ("\DIR\SUB": no drive, no file name).
+constexpr std::size_t kDosMaxDirChars = 64;
+
 // Attribute bits of directory entries and searches.
 constexpr uint8_t DOS_ATTR_READ_ONLY = 0x01;
 constexpr uint8_t DOS_ATTR_HIDDEN = 0x02;
