@@ -117,7 +117,8 @@ TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey) {
     EXPECT_EQ(pane().find("DSKVAULT disk indexing program"), std::string::npos);
 }
 
-// Ending signals: the terminal is restored, then the program dies of the signal.
+// Ending signals, those the program is asked to end by and those it has no use for: the terminal
+// is restored, then the program dies of the signal.
 class TmuxEndingSignal : public TmuxTerminal, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TmuxEndingSignal, RestoresTheModes) {
@@ -134,7 +135,8 @@ TEST_P(TmuxEndingSignal, RestoresTheModes) {
     EXPECT_EQ(pane().find("DSKVAULT disk indexing program"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TmuxEndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxEndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string("SIG") + sigabbrev_np(info.param);
                          });
