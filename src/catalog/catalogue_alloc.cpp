@@ -166,8 +166,7 @@ void show_statistics() {
         "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          (%d "
         "max)\n%10llu  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
         catalogue.file_count, catalogue.max_files, catalogue.subdir_count, catalogue.max_subdirs,
-        catalogue.disk_count, catalogue.max_disks,
-        static_cast<unsigned long long>(free_memory()),
+        catalogue.disk_count, catalogue.max_disks, static_cast<unsigned long long>(free_memory()),
         catalogue.file_name.c_str()));
 }
 

@@ -183,6 +183,17 @@ TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
     EXPECT_FALSE(catalogue.name_given);
 }
 
+TEST_F(SizeLimits, StatisticsShowAllTheMemoryThereIs) {
+    free_bytes = 6ull << 30;  // more than 32 bits can count
+    queue_keys(kStartWithoutFiles);
+    set_size_limits(0);
+    printed.clear();
+    show_statistics();
+    EXPECT_NE(printed.find("\n6442450944  bytes of (contiguous) memory remaining."),
+              std::string::npos)
+        << printed;
+}
+
 TEST_F(SizeLimits, StatisticsOfAFreshStart) {
     free_bytes = 500000;
     queue_keys(kStartWithoutFiles);

@@ -137,8 +137,8 @@ struct Recorder {
         }
         const std::uint64_t free = free_memory();
         if (free >= low_memory_bytes) {
-            members_before_asking = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>((free - low_memory_bytes) / member_heap_bytes, 0xFFFFFFFFu));
+            members_before_asking = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                (free - low_memory_bytes) / member_heap_bytes, 0xFFFFFFFFu));
             return true;
         }
         catalogue_hooks.show(low_memory_message, true);
