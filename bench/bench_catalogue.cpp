@@ -27,7 +27,6 @@ void quiet_hooks() {
     catalogue_hooks.print = [](const std::string&) {};
     catalogue_hooks.yes_no = [](const std::string&, YesNoDefault) { return false; };
     catalogue_hooks.answer_yes_no = [](YesNoDefault) { return false; };
-    catalogue_hooks.wait_menu_key = [] {};
     reset_console_for_test();
 }
 

@@ -7,6 +7,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "output/channel/channel.h"
 #include "tui/screen.h"
 
 namespace dkv {
@@ -111,7 +112,7 @@ void Loader::check_subdir(FileRecord& file) {
         const char* name = disk < d ? catalogue.disks[disk].name : disk_name(current + 1);
         cat_print(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
                   "\nContact Tessaly for help with data recovery");
-        catalogue_hooks.wait_menu_key();
+        wait_for_menu_key();
     }
     if (dangling_disk) file.disk = static_cast<std::uint16_t>(current);
     if (dangling_subdir) file.subdir = 0;

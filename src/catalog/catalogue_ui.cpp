@@ -23,9 +23,6 @@ void reset_catalogue_hooks() {
         int shown = answer == YesNoDefault::no ? 0 : answer == YesNoDefault::yes ? 1 : -1;
         return ask_yes_no(shown) == 1;
     };
-    h.wait_menu_key = [] {
-        show_message("Hit any key to return to menu...", msg_here | msg_quiet);
-    };
     h.quit = [](int status) {
         restore_display();
         std::exit(status);

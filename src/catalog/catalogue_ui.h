@@ -1,7 +1,7 @@
 // Where the catalogue meets the user and the modules above it. Messages, plain output and
 // yes/no questions are hooks that default to the console: the catalogue's and the readers' tests
 // record every text with its wait flag, which the screen alone cannot give back. The calls that
-// go up (the program's end, the volume listing's duplicate check, the return-to-menu pause) are
+// go up (the program's end, the volume listing's duplicate check) are
 // hooks that start-up wires. Everything else below the catalogue is called directly.
 #pragma once
 
@@ -23,8 +23,6 @@ struct CatalogueHooks {
     std::function<bool(const std::string& question, YesNoDefault answer)> yes_no;
     // Only the answer, after a question that was printed; true for yes.
     std::function<bool(YesNoDefault answer)> answer_yes_no;
-    // "Hit any key to return to menu..." and wait (the output module's wait_for_menu_key).
-    std::function<void()> wait_menu_key;
     // Restores the display and ends the program with this status.
     std::function<void(int status)> quit;
     // After a merge: the volume listing's duplicate-name check. Unset: skipped.

@@ -154,6 +154,28 @@ uint8_t attribute_of(int dir_fd, const std::string& host_dir, const std::string&
     return attr;
 }
 
+// A folder by device and inode: the same folder under any name.
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId&) const = default;
+};
+
+// The folders the walk passed through on its way to host_dir, host_dir included, as the path
+// names them (through links): /top/A/TO_B is the folder the link TO_B leads to, /top/A is A.
+std::vector<FolderId> folders_on_path(std::string path) {
+    std::vector<FolderId> out;
+    for (;;) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0) out.push_back({st.st_dev, st.st_ino});
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || path == "/") break;
+        path.erase(slash == 0 ? 1 : slash);
+    }
+    return out;
+}
+
 // A link to the folder itself or to one above it: following it would walk the same folders
 // over and over (only the DOS path length would end it), so such links are not shown.
 bool links_to_ancestor(const std::string& host_dir, const std::string& name) {
@@ -186,6 +208,10 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
     std::vector<std::string> short_names = assign_short_names(names);
     int fd = dirfd(dir.dir);
     out.reserve(raw.size());
+    // Made at the first link to a folder: links between sibling folders (A/TO_B and B/TO_A)
+    // lead back to a folder the walk is already in under another name.
+    std::vector<FolderId> on_path;
+    bool on_path_known = false;
     for (size_t i = 0; i < raw.size(); ++i) {
         DirEntry e;
         e.name = std::move(short_names[i]);
@@ -203,7 +229,16 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
             continue;  // dangling link or vanished entry
         bool is_dir = S_ISDIR(st.st_mode);
         if (!is_dir && !S_ISREG(st.st_mode)) continue;
-        if (is_dir && t != DT_DIR && links_to_ancestor(host_dir, names[i])) continue;
+        if (is_dir && t != DT_DIR) {
+            if (!on_path_known) {
+                on_path = folders_on_path(host_dir);
+                on_path_known = true;
+            }
+            const FolderId target{st.st_dev, st.st_ino};
+            if (std::find(on_path.begin(), on_path.end(), target) != on_path.end() ||
+                links_to_ancestor(host_dir, names[i]))
+                continue;
+        }
         if (examine) {
             e.attribute = attribute_of(fd, host_dir, names[i], st);
             e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));

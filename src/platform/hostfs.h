@@ -16,7 +16,9 @@ struct DiskFreeSpace;
 // `with_details` off nothing is examined and only names, short names and the directory bit are
 // filled (enough to resolve paths). Special files (FIFOs, sockets, devices) are never shown, so
 // nothing can block on them; examined entries that turn out unusable (dangling links) are left
-// out. Returns 0, or 1 when the folder cannot be read.
+// out, and so are links to a folder the path already passes through (the folder itself, one
+// above it, or one reached through another link), which would make the tree endless.
+// Returns 0, or 1 when the folder cannot be read.
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out);
 

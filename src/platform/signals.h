@@ -1,7 +1,9 @@
-// Signals as DOS events: SIGINT is Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the program with
-// the terminal restored, and so do crashes (SIGSEGV, SIGABRT ...); SIGTSTP hands the terminal
-// back while stopped and takes it again on continuing; SIGWINCH marks the terminal resized;
-// SIGPIPE is ignored, so a write into a closed pipe fails with EPIPE instead.
+// Signals as DOS events: SIGINT is Ctrl-Break; SIGTSTP hands the terminal back while stopped and
+// takes it again on continuing; SIGWINCH marks the terminal resized; SIGPIPE is ignored, so a
+// write into a closed pipe fails with EPIPE instead. Every other signal whose default action ends
+// a program (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, the real-time signals ..., and
+// crashes such as SIGSEGV or SIGABRT) restores the terminal, then ends the program by the same
+// signal.
 #pragma once
 
 namespace dkv {

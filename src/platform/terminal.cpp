@@ -42,6 +42,8 @@ bool terminal_shows_colours(const char* term, const char* no_color) {
     return std::strncmp(term, "vt", 2) != 0;
 }
 
+bool terminal_addresses_cursor(const char* term) { return !term || std::strcmp(term, "dumb") != 0; }
+
 namespace {
 
 bool colours_wanted() {

@@ -57,6 +57,10 @@ void terminal_mouse(bool on);
 // "vt..." terminals, nor with NO_COLOR set (then the screen is shown as a monochrome one).
 bool terminal_shows_colours(const char* term, const char* no_color);
 
+// Whether a terminal of this TERM can place the cursor, as drawing the screen needs: not "dumb"
+// (an editor's shell buffer, a serial line), which would print every sequence as it comes.
+bool terminal_addresses_cursor(const char* term);
+
 // Re-reads the terminal's size.
 void terminal_query_size();
 

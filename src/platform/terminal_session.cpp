@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -16,6 +17,14 @@ int console_session_start(void (*break_handler)()) {
     if (scripted < 0) return 1;
     install_signal_handlers(break_handler);
     if (scripted > 0) return 0;
+    if (!terminal_addresses_cursor(std::getenv("TERM"))) {
+        std::fprintf(stderr,
+                     "%s: this terminal (TERM=dumb) cannot place the cursor; run it in a terminal "
+                     "that understands cursor addressing (e.g. xterm, a Linux console, tmux), or, "
+                     "for scripts, name a key script in DKVKEYS (see docs/headless.md)\n",
+                     program_invocation_short_name);
+        return 1;
+    }
     if (!terminal_open()) {
         std::fprintf(stderr,
                      "%s: needs a terminal; to run it without one, name a key script in DKVKEYS "

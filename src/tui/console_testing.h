@@ -17,7 +17,8 @@
 
 namespace dkv {
 
-// Resets screen state, console state, pending keys, the key queue, the critical-error record and
+// Resets screen state, console state, pending keys, the key queue, the critical-error record, the
+// output channel (back to standard output) and
 // the video memory (80 x 25, the VGA type with the default colours). Settings are left alone.
 void reset_console_for_test();
 

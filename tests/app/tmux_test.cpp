@@ -95,6 +95,26 @@ TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
     EXPECT_EQ(test::read_file(folder / "modes.after"), before);
 }
 
+// TERM=dumb (an editor's shell buffer): refused with a message that says what is needed, before
+// a single escape sequence is written.
+TEST(Tmux, ADumbTerminalIsRefusedWithWhatIsNeeded) {
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    std::string program = test::bin_path("dskvault").string();
+    std::string script = "TERM=dumb " + shell_quoted(program) +
+                         " 2> err; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("EXIT=1"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("DSKVAULT"), std::string::npos) << tmux.screen();
+    std::string err = test::read_file(folder / "err");
+    for (const char* needed :
+         {"TERM=dumb", "cursor addressing", "xterm", "tmux", "DKVKEYS", "docs/headless.md"})
+        EXPECT_NE(err.find(needed), std::string::npos) << needed << " in " << err;
+    EXPECT_EQ(err.find('\033'), std::string::npos) << err;
+}
+
 TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
     if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;

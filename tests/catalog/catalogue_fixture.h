@@ -29,7 +29,6 @@ protected:
     std::vector<std::string> questions;
     std::deque<bool> answers;
     int quit_status = -1;
-    int waits = 0;  // "Hit any key to return to menu..." pauses
 
     bool answer_next(YesNoDefault answer) {
         if (answers.empty()) return answer == YesNoDefault::yes;
@@ -54,7 +53,6 @@ protected:
             questions.push_back("(printed)");
             return answer_next(answer);
         };
-        h.wait_menu_key = [this] { ++waits; };
         // The file-name prompts read the console's key queue.
         h.quit = [this](int status) { quit_status = status; };
     }
@@ -84,6 +82,16 @@ protected:
         reset_console_for_test();
         queue_keys("<Enter>");
         getdkv(mode);
+    }
+
+    // The "Hit any key to return to menu..." pauses on the screen since the console was reset.
+    static int menu_waits() {
+        const std::string text = screen_text();
+        const std::string pause = "Hit any key to return to menu...";
+        int n = 0;
+        for (size_t at = text.find(pause); at != std::string::npos; at = text.find(pause, at + 1))
+            ++n;
+        return n;
     }
 
     bool was_shown(const std::string& text) const {

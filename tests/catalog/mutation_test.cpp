@@ -110,6 +110,7 @@ TEST_F(Mutation, DamagedFilesNeverBreakTheTables) {
     for (int round = 0; round < 4000; ++round) {
         bool merge = round % 2 == 1;
         reset_catalogue();
+        reset_console_for_test();  // a repaired load pauses for a key
         allocate(40, 12, 8);
         settings.comment_length = 5;
         if (merge) {

@@ -261,7 +261,7 @@ TEST_F(SaveGet, LoadEndsWithItsWarnings) {
     EXPECT_EQ(printed,
               "\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B          "
               "\n\nDatabase load completed");
-    EXPECT_EQ(waits, 1);  // after the reindex lines
+    EXPECT_EQ(menu_waits(), 1);  // after the reindex lines
     EXPECT_EQ(catalogue.files[0].comment, "too");
 }
 

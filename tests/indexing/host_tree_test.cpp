@@ -53,6 +53,27 @@ TEST_F(HostTreeTest, FolderIsIndexedWithSizesDatesAndDirectories) {
         << screen_text();
 }
 
+// Links between sibling folders are followed once each, never round and round to the path limit.
+TEST_F(HostTreeTest, SiblingLinksAreWalkedOnce) {
+    const fs::path root = scratch / "linked";
+    fs::create_directories(root / "a");
+    fs::create_directories(root / "b");
+    ASSERT_TRUE(write_file(root / "b" / "inb.txt", "b"));
+    fs::create_directory_symlink("../b", root / "a" / "tob");
+    fs::create_directory_symlink("../a", root / "b" / "toa");
+    mount_path('A', root);
+    settings.make_id_entries = 0;
+
+    run_diskadd(0, " Elinked<Enter>");
+    ASSERT_EQ(catalogue.disk_count, 1) << screen_text();
+    const std::vector<std::string> expected = {"\\A\\TOB|INB.TXT", "\\B|INB.TXT"};
+    EXPECT_EQ(record_paths(0), expected);
+    std::vector<std::string> subdirs;
+    for (uint16_t i = 1; i < catalogue.subdir_count; ++i)
+        subdirs.push_back(catalogue.subdirs[i].name);
+    EXPECT_EQ(subdirs, (std::vector<std::string>{"\\A", "\\A\\TOB", "\\B", "\\B\\TOA"}));
+}
+
 TEST_F(HostTreeTest, DirectoryDisplayPausesEveryScreenful) {
     const fs::path root = scratch / "many";
     fs::create_directories(root);

@@ -122,6 +122,12 @@ TEST_F(DskvaultRun, ABadScriptIsReportedBeforeAnythingRuns) {
     EXPECT_TRUE(result.screens.empty());
 }
 
+TEST_F(DskvaultRun, AKeyScriptRunsUnderADumbTerminalToo) {
+    test::HeadlessResult result = run(std::string("<dump>") + leave, {{"TERM", "dumb"}});
+    EXPECT_EQ(result.status, 0) << result.stderr_text;
+    EXPECT_TRUE(result.last_dump().contains("DSKVAULT disk indexing program"));
+}
+
 TEST_F(DskvaultRun, WithoutATerminalOrScriptItSaysWhy) {
     test::HeadlessResult result = run("", {{"DKVKEYS", ""}});  // stdin is /dev/null
     ASSERT_FALSE(result.timed_out);

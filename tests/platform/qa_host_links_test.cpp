@@ -39,5 +39,23 @@ TEST(QaHostLinks, LinksBackToAFolderAboveAreLeftOutOthersStay) {
     EXPECT_TRUE(names_in(top / "DISK" / "SUB" / "DEEP").empty());
 }
 
+// Sibling folders linking to each other: inside A/TO_B (which is B) the link back to A leads to a
+// folder the path already went through, under another name; B's own link to A is not on the way.
+TEST(QaHostLinks, LinksToAFolderAlreadyOnThePathAreLeftOutWhateverTheirName) {
+    test::TempDir top;
+    fs::create_directories(top / "DISK" / "A");
+    fs::create_directories(top / "DISK" / "B");
+    ASSERT_TRUE(test::write_file(top / "DISK" / "B" / "IN_B.TXT", "b"));
+    fs::create_directory_symlink("../B", top / "DISK" / "A" / "TO_B");
+    fs::create_directory_symlink("../A", top / "DISK" / "B" / "TO_A");
+    fs::create_directory_symlink(top / "DISK" / "A", top / "DISK" / "B" / "ALSO_A");
+
+    EXPECT_EQ(names_in(top / "DISK" / "A"), (std::vector<std::string>{"TO_B"}));
+    EXPECT_EQ(names_in(top / "DISK" / "B"),
+              (std::vector<std::string>{"ALSO_A", "IN_B.TXT", "TO_A"}));
+    EXPECT_EQ(names_in(top / "DISK" / "A" / "TO_B"), (std::vector<std::string>{"IN_B.TXT"}));
+    EXPECT_EQ(names_in(top / "DISK" / "B" / "TO_A"), (std::vector<std::string>{}));
+}
+
 }  // namespace
 }  // namespace dkv

@@ -92,7 +92,9 @@ struct Recorder {
 
     bool member(const Member& member) {
         if (catalogue.abort_indexing) return false;
-        if (member.name.empty()) return true;  // a directory entry: nothing of its own to record
+        // A directory entry (ZIP's "SRC/") is recorded too, with the empty name left of it:
+        // the disk's figures then agree with the archive's, and comments by member number
+        // land on the member they were written for.
         FileRecord& record = catalogue.files[catalogue.file_count];
         record = FileRecord{};
         if (member.split) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "byte_builder.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
@@ -104,6 +105,39 @@ TEST_F(ReaderGlue, OnlyCommentsAndCommentsOff) {
     EXPECT_TRUE(file(second + 1).comment.empty());
 }
 
+// Every member the archive lists is a record, directory entries with the empty name their path
+// leaves; a comment by member number lands on that member, not on the one after a nameless one.
+TEST_F(ReaderGlue, DirectoryEntriesAreMembersWithEmptyNames) {
+    const auto zip = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
+    EXPECT_EQ(zipadd("C:\\*.*", "PATHS.ZIP", 1), 0);
+    std::vector<std::string> names;
+    for (std::uint16_t i = zip + 1; i < catalogue.file_count; ++i)
+        names.push_back(std::string(file(i).name) + "." + file(i).extension);
+    EXPECT_EQ(names, (std::vector<std::string>{"HELLO.TXT", "README.DOC", "RANDOM.BIN", ".",
+                                               "NOTE.TXT", ".", "X.DAT"}));
+    EXPECT_EQ(file(zip + 4).size, 0u);
+    EXPECT_EQ(file(zip + 4).disk, 3 | kArchiveMember);
+    EXPECT_EQ(file(zip + 4).subdir, zip);
+
+    settings.extract_comments = 1;
+    Bytes arc;
+    for (const char* name : {"A.TXT", "", "C.TXT"}) {
+        arc.u8(0x1A).u8(2).field(name, 13).le32(1).le16(0).le16(0).le16(0).le32(1).zeros(1);
+    }
+    arc.u8(0x1A).u8(0);
+    arc.u8(0xFE).u8(1).le16(2).le32(8).text("nameless");
+    arc.u8(0xFE).u8(1).le16(3).le32(5).text("third");
+    arc.u8(0xFE).u8(0).le16(0).le32(0);
+    ASSERT_TRUE(write_file(folder / "DIRS.ARC", arc.data));
+    const auto archive = add_file({}, "DIRS.ARC");
+    EXPECT_EQ(arcadd("C:\\*.*", "DIRS.ARC", 1), 0);
+    ASSERT_EQ(catalogue.file_count, archive + 4);
+    EXPECT_STREQ(file(archive + 2).name, "");
+    EXPECT_EQ(file(archive + 2).comment, "nameless");
+    EXPECT_STREQ(file(archive + 3).name, "C");
+    EXPECT_EQ(file(archive + 3).comment, "third");
+}
+
 TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile) {
     settings.ask_before_extracting = 1;
     answer = false;
@@ -116,7 +150,7 @@ TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile) {
     answer = true;
     output.clear();
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
-    EXPECT_EQ(catalogue.file_count, archive + 6);
+    EXPECT_EQ(catalogue.file_count, archive + 8);
 }
 
 TEST_F(ReaderGlue, Messages) {
@@ -191,14 +225,15 @@ TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember) {
 }
 
 TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut) {
-    // 4096 + 2 * 2048 free at the first header: the next two need not ask, the fourth does.
+    // 4096 + 2 * 2048 free at the first header: the next two need not ask, the fourth (SUB/,
+    // recorded before its test) does.
     static int asked;
     asked = 0;
     set_free_memory_source([]() -> std::uint32_t { return ++asked == 1 ? 4096 + 2 * 2048 : 100; });
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(catalogue.file_count, archive + 4);
+    EXPECT_EQ(catalogue.file_count, archive + 5);
     EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
 }
 
@@ -235,7 +270,7 @@ TEST_F(ReaderGlue, ReadsInsideAFatImage) {
     const auto archive = add_file({}, "PATHS.ZIP");
     EXPECT_EQ(zipadd("A:\\ARC\\*.*", "PATHS.ZIP", 1), 0);
     EXPECT_EQ(output, "");
-    EXPECT_EQ(catalogue.file_count, archive + 6);
+    EXPECT_EQ(catalogue.file_count, archive + 8);
 }
 
 }  // namespace

@@ -36,11 +36,26 @@ TEST_F(ReadersInWalk, ArchivesAndPicturesOfADirectory) {
     std::vector<std::string> got;
     for (std::uint16_t i = 0; i < catalogue.file_count; ++i)
         got.push_back(record_text(catalogue.files[i]));
+    // Directory entries of both archives (SUB/, SUB/DEEP/) are members with an empty name.
     const std::vector<std::string> want = {
-        "FOO.ASM",           "PATHS.ZIP",        "  HELLO.TXT in 1",  "  README.DOC in 1",
-        "  RANDOM.BIN in 1", "  NOTE.TXT in 1",  "  X.DAT in 1",      "PIC.BMP [40x30x256]",
-        "OLD.LZH",           "  HELLO.TXT in 8", "  README.DOC in 8", "  RANDOM.BIN in 8",
-        "  NOTE.TXT in 8",   "  X.DAT in 8",
+        "FOO.ASM",
+        "PATHS.ZIP",
+        "  HELLO.TXT in 1",
+        "  README.DOC in 1",
+        "  RANDOM.BIN in 1",
+        "  . in 1",
+        "  NOTE.TXT in 1",
+        "  . in 1",
+        "  X.DAT in 1",
+        "PIC.BMP [40x30x256]",
+        "OLD.LZH",
+        "  HELLO.TXT in 10",
+        "  README.DOC in 10",
+        "  RANDOM.BIN in 10",
+        "  . in 10",
+        "  NOTE.TXT in 10",
+        "  . in 10",
+        "  X.DAT in 10",
     };
     EXPECT_EQ(got, want);
 }
