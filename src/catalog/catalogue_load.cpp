@@ -112,6 +112,7 @@ void Loader::check_subdir(FileRecord& file) {
         const char* name = disk < d ? catalogue.disks[disk].name : disk_name(current + 1);
         cat_print(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
                   "\nContact Tessaly for help with data recovery");
+        con_begin_line();  // the pause gets a line of its own
         wait_for_menu_key();
     }
     if (dangling_disk) file.disk = static_cast<std::uint16_t>(current);
