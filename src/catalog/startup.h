@@ -89,6 +89,9 @@ void end_program(int status);
 // The banner: "ABout Dskvault" and start-up. Returns 0.
 int show_banner();
 
+// Keeps a banner up for one to two seconds (no wait with a stepping test clock).
+void banner_pause();
+
 // Run by the menu engine before every key of the main menu.
 void after_command();
 
