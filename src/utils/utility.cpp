@@ -16,6 +16,10 @@
 
 namespace dkv {
 
+UtilityState utility_state;
+
+void reset_utility_state() { utility_state = UtilityState{}; }
+
 namespace {
 
 bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "-?"; }
@@ -110,10 +114,21 @@ bool edit_name_field(std::string& name) {
     return !edit_state.edit_aborted;
 }
 
+void utility_note(const std::string& text) {
+    scr_puts(text, 1);
+    utility_remember(text);
+}
+
+void utility_remember(const std::string& text) {
+    std::string line = without_outer_line_ends(text);
+    if (!line.empty()) utility_state.transcript += line + "\n";
+}
+
 int fail_on_status_line(const std::string& text) {
     std::string line = without_outer_line_ends(text);
     show_message(line, msg_bottom);
-    return utility_end(1, line);
+    utility_remember(line);
+    return utility_end(1);
 }
 
 int utility_end(int status, const std::string& final_text) {
@@ -124,11 +139,9 @@ int utility_end(int status, const std::string& final_text) {
     restore_display();
     if (!final_text.empty()) scr_puts(final_text + "\n", 1);
     console_session_end();
-    // The terminal's own screen is back: the last word stays visible there too.
-    if (!final_text.empty()) {
-        std::string line = without_outer_line_ends(final_text);
-        std::fprintf(status == 0 ? stdout : stderr, "%s\n", line.c_str());
-    }
+    // The terminal's own screen is back: what the run found stays visible there.
+    utility_remember(final_text);
+    std::fputs(utility_state.transcript.c_str(), stdout);
     std::exit(status);
 }
 
