@@ -21,11 +21,9 @@ using namespace dkv;
 
 constexpr unsigned kFiles = 16383, kSubdirs = 2000, kDisks = 300;
 
-// The console of console_testing.h (messages and output go to the emulated screen), and no
-// return-to-menu pause.
+// The console of console_testing.h: messages and output go to the emulated screen.
 void quiet_console() {
     reset_catalogue_hooks();
-    catalogue_hooks.wait_menu_key = [] {};
     reset_console_for_test();
 }
 

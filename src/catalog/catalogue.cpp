@@ -19,9 +19,10 @@ namespace {
 
 // Counts in one record; the count may never reach the allocated maximum, so the last slot
 // stays free for the record being built.
-int commit(std::uint16_t& count, std::uint16_t maximum, const char* limit_message) {
+int commit(std::uint16_t& count, std::uint16_t maximum, std::uint16_t lent,
+           const char* limit_message) {
     ++count;
-    if (count < maximum) return 0;
+    if (count < maximum + lent) return 0;
     show_message(format_text(limit_message, static_cast<int>(maximum)), 0);
     --count;
     catalogue.abort_indexing = true;
@@ -31,11 +32,12 @@ int commit(std::uint16_t& count, std::uint16_t maximum, const char* limit_messag
 }  // namespace
 
 int commit_file() {
-    return commit(catalogue.file_count, catalogue.max_files, "Reached limit of %d files");
+    return commit(catalogue.file_count, catalogue.max_files, catalogue.lent_files,
+                  "Reached limit of %d files");
 }
 
 int commit_subdir() {
-    return commit(catalogue.subdir_count, catalogue.max_subdirs,
+    return commit(catalogue.subdir_count, catalogue.max_subdirs, catalogue.lent_subdirs,
                   "Reached limit of %d subdirectories");
 }
 

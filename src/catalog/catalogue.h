@@ -65,6 +65,10 @@ struct Catalogue {
     std::uint16_t max_disks = 0;
     bool unsaved_changes = false;  // the catalogue differs from the file last read or written
     bool abort_indexing = false;   // a limit was hit; indexing loops stop
+    // Room of a disk being replaced, lent to its new index until the old one is removed: the
+    // limits count that many records of each table as free (lend_room_of_disk).
+    std::uint16_t lent_files = 0;
+    std::uint16_t lent_subdirs = 0;
     // Catalogue file state: the loader skips its name prompt once when name_given is set,
     // and merging lives only for one load.
     bool name_given = false;
@@ -115,6 +119,20 @@ int commit_subdir();
 
 // 1 with a message and abort_indexing when the disk table is full; the count is not changed.
 int check_disk_room();
+
+// --- Room of a disk being replaced (catalogue_loan.cpp) ---
+
+// Lends the new index of a disk the room its old index (disk `disk`) takes: until end_room_loan
+// the file and subdirectory limits count the old disk's records as free, and the tables grow to
+// hold both indexes. Without it a disk near the limit could not be re-indexed at all. False, and
+// nothing lent, when the tables cannot grow.
+bool lend_room_of_disk(std::uint16_t disk);
+
+// Ends the loan: the tables go back to the configured maxima, never below what they hold.
+void end_room_loan();
+
+// True when what the tables hold keeps to the limits without a loan.
+bool fits_without_loan();
 
 enum class IdKind { root, subdir };
 

@@ -4,6 +4,7 @@
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
 #include "config/config_file.h"
+#include "output/channel/channel.h"
 #include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
@@ -36,7 +37,7 @@ void finish_load(const LoadResult& result, bool closed) {
     }
     if (result.comments_cut) show_message("Warning, long comment(s) were found and truncated", 0);
     catalogue.unsaved_changes = catalogue.merging;
-    if (result.reindex) catalogue_hooks.wait_menu_key();
+    if (result.reindex) wait_for_menu_key();
     if (catalogue.merging && catalogue_hooks.check_duplicate_volumes) {
         catalogue_hooks.check_duplicate_volumes();
     }

@@ -7,6 +7,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "output/channel/channel.h"
 #include "tui/console.h"
 #include "tui/screen.h"
 
@@ -113,7 +114,7 @@ void Loader::check_subdir(FileRecord& file) {
         scr_puts(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
                      "\nContact Tessaly for help with data recovery",
                  1);
-        catalogue_hooks.wait_menu_key();
+        wait_for_menu_key();
     }
     if (dangling_disk) file.disk = static_cast<std::uint16_t>(current);
     if (dangling_subdir) file.subdir = 0;

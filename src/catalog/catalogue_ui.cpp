@@ -3,26 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "tui/console.h"
-
 namespace dkv {
 
 CatalogueHooks catalogue_hooks;
 
-void reset_catalogue_hooks() {
-    CatalogueHooks& h = catalogue_hooks;
-    h.wait_menu_key = [] {
-        show_message("Hit any key to return to menu...", msg_here | msg_quiet);
-    };
-    h.check_duplicate_volumes = nullptr;
-}
-
-namespace {
-// The hooks hold working defaults from the start.
-struct HookDefaults {
-    HookDefaults() { reset_catalogue_hooks(); }
-} hook_defaults;
-}  // namespace
+void reset_catalogue_hooks() { catalogue_hooks = CatalogueHooks{}; }
 
 std::string format_text(const char* format, ...) {
     char buffer[512];

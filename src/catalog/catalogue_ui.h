@@ -1,8 +1,8 @@
 // Where the catalogue meets the modules above it. Messages, questions and plain output go to the
-// console directly (show_message, ask_yes_no, scr_puts), and the program ends through
-// end_program of the text UI; both sit below the catalogue. What remains here are the calls that
-// must go up, which the program installs at start-up: the return-to-menu pause (the output
-// channel's wait_for_menu_key) and, after a merge, the volume listing's duplicate-name check.
+// console directly (show_message, ask_yes_no, scr_puts), the return-to-menu pause to the output
+// channel (wait_for_menu_key), and the program ends through end_program of the text UI: all of
+// them sit below the catalogue. What remains here is the one call that must go up, which the
+// program installs at start-up: after a merge, the volume listing's duplicate-name check.
 #pragma once
 
 #include <functional>
@@ -11,8 +11,6 @@
 namespace dkv {
 
 struct CatalogueHooks {
-    // "Hit any key to return to menu..." and wait (the output module's wait_for_menu_key).
-    std::function<void()> wait_menu_key;
     // After a merge: the volume listing's duplicate-name check. Unset: skipped.
     std::function<void()> check_duplicate_volumes;
 };

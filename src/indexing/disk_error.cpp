@@ -4,6 +4,8 @@
 #include <string>
 
 #include "indexing/disk_error_text.h"
+#include "indexing/indexing_hooks.h"
+#include "indexing/scan_state.h"
 #include "tui/console.h"
 #include "tui/screen.h"
 
@@ -28,6 +30,25 @@ void report_disk_error(int keep, DiskRecord& disk) {
         "Suggest reviewing and then deleting database entry for",
         1);
     show_message("volume \"Sick Disk\"", 0);
+}
+
+void report_left_out(const std::string& dir, LeftOut cause) {
+    ++scan.dirs_left_out;
+    count_display_line();
+    set_colour(colour_highlight);
+    scr_puts(
+        std::string(left_out_text(cause)) + " error reading directory " + dir + ", left out.\n", 1);
+    set_colour(colour_normal);
+}
+
+void report_incomplete_disk() {
+    if (scan.dirs_left_out == 0) return;
+    const unsigned n = scan.dirs_left_out;
+    set_colour(colour_highlight);
+    scr_puts(std::to_string(n) + (n == 1 ? " directory" : " directories") +
+                 " left out: this disk is indexed incompletely.\n",
+             1);
+    set_colour(colour_normal);
 }
 
 }  // namespace dkv

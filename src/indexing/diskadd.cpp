@@ -35,6 +35,19 @@ struct TrapGuard {
     TrapGuard& operator=(const TrapGuard&) = delete;
 };
 
+// Lends the new index of a disk the room of the catalogued index it replaces, for the disk step.
+struct RoomLoan {
+    bool lent = false;
+    explicit RoomLoan(int replace) {
+        if (replace != kNotFound) lent = lend_room_of_disk(static_cast<uint16_t>(replace));
+    }
+    ~RoomLoan() {
+        if (lent) end_room_loan();
+    }
+    RoomLoan(const RoomLoan&) = delete;
+    RoomLoan& operator=(const RoomLoan&) = delete;
+};
+
 enum class Next { disk, stop };
 
 // The test commit_file makes, without keeping a record: is there room for one more file?
@@ -67,14 +80,44 @@ void count_disk(DiskRecord& disk, const DiskaddRun& run) {
     }
 }
 
+// Takes the records made for the disk back out: it is not added.
+void drop_new_disk(const DiskaddRun& run, DiskRecord& disk) {
+    for (uint16_t i = run.first_file; i < catalogue.file_count; ++i)
+        catalogue.files[i] = FileRecord{};
+    for (uint16_t j = run.first_subdir; j < catalogue.subdir_count; ++j)
+        catalogue.subdirs[j] = SubdirRecord{};
+    catalogue.file_count = run.first_file;
+    catalogue.subdir_count = run.first_subdir;
+    disk = DiskRecord{};
+}
+
 // A disk that failed half-way is kept as "Sick Disk"; its figures describe what was read of it,
 // so the volume listing does not show a disk of no files beside records that say otherwise.
 void report_walk_error(int keep, DiskRecord& disk, const DiskaddRun& run) {
+    if (keep == 0 && run.replace != kNotFound && !fits_without_loan()) {
+        // It used the room of the disk of its name, which stays: both do not fit.
+        drop_new_disk(run, disk);
+        scr_puts("No room to keep this disk beside the one of its name in the database\n", 1);
+        keep = 1;
+    }
     if (keep == 0) count_disk(disk, run);
     report_disk_error(keep, disk);
     // The sick disk is in the catalogue like a completed one: a changer moves on, so that the
     // next run goes on with the image after it instead of adding this one again.
     if (keep == 0) dos_changer_advance(dos_drive_number(drive_in_use(run).letter()));
+}
+
+// A disk cut short (a limit, a break, directories left out) replaces the catalogued disk of its
+// name only when the user says so; otherwise that one stays and the new index is dropped.
+bool replace_when_cut_short(const DiskaddRun& run, DiskRecord& disk) {
+    if (run.replace == kNotFound) return true;
+    if (!catalogue.abort_indexing && scan.dirs_left_out == 0) return true;
+    show_message("Disk not indexed completely, replace the one in the database anyway? ",
+                 msg_no_wait);
+    if (ask_yes_no(0) == 1) return true;
+    drop_new_disk(run, disk);
+    scr_puts("The disk in the database is kept, this index of it dropped\n", 1);
+    return false;
 }
 
 // Steps 17 to 20, after the disk is counted in. Stop when the command must end.
@@ -253,12 +296,16 @@ Next index_disk(DiskaddRun& run) {
     run.first_file = catalogue.file_count;
     run.first_subdir = catalogue.subdir_count;
     scan.current_subdir = 0;
+    scan.dirs_left_out = 0;
+    const RoomLoan loan(run.mode == scan_display ? kNotFound : run.replace);
     if (run.mode != scan_display && settings.make_id_entries) {
         make_id_entry(IdKind::root, 0, scan.label_date, scan.label_time);
         if (commit_file() != 0) return Next::stop;
     }
     abort_requested = 0;
     if (walk_disk(run, disk, root, start) == Next::stop) return Next::stop;
+    report_incomplete_disk();
+    if (!replace_when_cut_short(run, disk)) return Next::stop;
 
     count_disk(disk, run);
     ++catalogue.disk_count;

@@ -1,5 +1,5 @@
-// Calls from indexing into modules beside it (the output pager, the comment editor), which the
-// program installs at start-up. Each has a plain fallback so indexing works on its own.
+// Calls from indexing into a module beside it (the comment editor), which the program installs at
+// start-up, and the directory listing's paging.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,6 @@
 namespace dkv {
 
 struct IndexingHooks {
-    // "--More--": wait for a key and clear the screen (the output channel's more_pause).
-    void (*more_pause)() = nullptr;
-    // "Hit any key to return to menu..." (the output channel's wait_for_menu_key).
-    int (*wait_for_menu_key)() = nullptr;
     // The comment editor in auto-comment mode over the given file records; null: not available.
     void (*auto_comment)(const std::vector<uint16_t>& records) = nullptr;
 };
@@ -19,10 +15,6 @@ struct IndexingHooks {
 extern IndexingHooks indexing_hooks;
 
 void reset_indexing_hooks();
-
-// Through the hooks, or their fallbacks.
-void call_more_pause();
-void call_wait_for_menu_key();
 
 // Counts one line of display-mode output, pausing with "--More--" when a screenful is written.
 void count_display_line();

@@ -7,6 +7,7 @@
 #include "indexing/indexing_hooks.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
+#include "output/channel/channel.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/prompts.h"
@@ -25,7 +26,7 @@ void list_directory() {
     } else {
         diskadd(scan_display);
     }
-    call_wait_for_menu_key();
+    wait_for_menu_key();
 }
 
 }  // namespace dkv

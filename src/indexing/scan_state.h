@@ -16,6 +16,9 @@ struct ScanState {
     uint16_t label_time = 0;
     // Lines written in display mode since the last "--More--" pause.
     uint16_t display_lines = 0;
+    // Directories of the disk being walked that were left out (too deep for a DOS path, or
+    // refused by the host): the disk's index is incomplete.
+    uint16_t dirs_left_out = 0;
 };
 
 extern ScanState scan;

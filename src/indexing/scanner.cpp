@@ -101,6 +101,8 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
                                  settings.ignore_backed_up != 0};
         FindBuffer entry;
         int rc = dos_find_first(spec, dos_search_attribute(filter), entry);
+        if (rc != 0 && rc != DOS_NO_MORE_FILES && rc != DOS_FILE_NOT_FOUND && crit_code() == 0)
+            result.error = rc;
         for (; rc == 0 && !search_stopped(mode); rc = dos_find_next(entry)) {
             std::string name = entry.name;
             const EntryUse use = classify_entry(filter, name, entry.attribute);

@@ -13,6 +13,9 @@ struct DirResult {
     std::string label;               // attribute 8: 11 characters, blank-padded
     std::vector<std::string> names;  // attribute 16, or scan mode 3
     bool file_found = false;         // attribute 0: at least one file passed the filters
+    // The DOS error that kept the directory from being searched without a critical error (a
+    // host folder closed to us, a directory gone meanwhile); 0 when it was searched.
+    int error = 0;
 };
 
 // Lists one directory (attribute 0 files, 16 subdirectories) or reads the volume label of the

@@ -2,9 +2,11 @@
 
 #include "catalog/catalogue.h"
 #include "config/settings.h"
+#include "indexing/disk_error.h"
 #include "indexing/indexing_hooks.h"
 #include "indexing/scan_state.h"
 #include "indexing/scanner.h"
+#include "platform/dos.h"
 #include "tui/console.h"
 #include "tui/screen.h"
 
@@ -33,11 +35,18 @@ bool record_subdir(const std::string& child) {
     return commit_file() == 0;
 }
 
+// A directory DOS could not name: its path (without the drive) is longer than a DOS path may be.
+bool too_deep(const std::string& dir) { return dir.size() - 2 > kDosMaxDirChars; }
+
 void walk(const std::string& path, int mode, bool dummy) {
     if (walk_stopped(mode)) return;
     const std::string spec = path + "*.*";
     if (!dummy) {
         const auto files = FILEDIRX(spec, search_files, mode);
+        if (files && files->error != 0) {
+            report_left_out(path, left_out_cause(files->error));
+            return;
+        }
         if (files && !files->file_found) {
             count_display_line();
             scr_puts("No files match " + spec + "\n", 1);
@@ -45,9 +54,18 @@ void walk(const std::string& path, int mode, bool dummy) {
     }
     const auto subdirs = FILEDIRX(spec, search_dirs, mode);
     if (!subdirs) return;
+    if (subdirs->error != 0) {
+        report_left_out(path, left_out_cause(subdirs->error));
+        return;
+    }
     for (const std::string& name : subdirs->names) {
         if (walk_stopped(mode)) return;
         const std::string child = path + name;
+        if (too_deep(child)) {
+            // Left out whole, without an entry: no DOS path could name it or anything in it.
+            report_left_out(child + "\\", LeftOut::too_deep);
+            continue;
+        }
         if (mode != scan_display && !record_subdir(child)) return;
         walk(child + "\\", mode, dummy);
     }

@@ -26,6 +26,9 @@
 
 namespace dkv {
 
+// The longest directory part of a path ("\DIR\SUB": no drive, no file name).
+constexpr std::size_t kDosMaxDirChars = 64;
+
 // Attribute bits of directory entries and searches.
 constexpr uint8_t DOS_ATTR_READ_ONLY = 0x01;
 constexpr uint8_t DOS_ATTR_HIDDEN = 0x02;
@@ -129,7 +132,8 @@ struct FindBuffer {
 // when their bits are in `attributes`; with DOS_ATTR_VOLUME in `attributes` only the volume label
 // (root only). Entries come in directory order: on-disk order on images, sorted by host name on
 // folders, "." and ".." first in subdirectories. Returns 0 with the first entry,
-// DOS_NO_MORE_FILES when nothing matches, DOS_PATH_NOT_FOUND, DOS_INVALID_DRIVE, or
+// DOS_NO_MORE_FILES when nothing matches, DOS_PATH_NOT_FOUND, DOS_ACCESS_DENIED (a host folder
+// whose permissions keep it closed to us: no critical error), DOS_INVALID_DRIVE, or
 // DOS_FAIL_ON_CRITICAL.
 int dos_find_first(const std::string& pattern_path, uint8_t attributes, FindBuffer& buffer);
 

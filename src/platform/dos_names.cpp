@@ -11,7 +11,7 @@ namespace dkv {
 
 namespace {
 
-constexpr size_t kMaxDirChars = 64;
+constexpr size_t kMaxDirChars = kDosMaxDirChars;
 constexpr size_t kMaxPathChars = 127;
 
 // Characters DOS accepts in a file name besides letters and digits (CP437 bytes above 127 too).

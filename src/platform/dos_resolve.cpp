@@ -24,6 +24,12 @@ int folder_not_ready() {
     return DOS_FAIL_ON_CRITICAL;
 }
 
+// A folder that could not be listed: one the permissions keep closed is no failed medium, only
+// that folder is refused; anything else is the drive going away.
+int folder_unlisted(int host_rc) {
+    return host_rc == kHostDenied ? DOS_ACCESS_DENIED : folder_not_ready();
+}
+
 bool is_folder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -118,7 +124,8 @@ int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
         return fat_read_dir(*dir.drive->volume, dir.cluster, out);
     if (!dir.components.empty()) add_dot_entries(dir, details, out);
     std::vector<DirEntry> entries;
-    if (host_list_dir(dir.host_dir, details, pattern11, entries)) return folder_not_ready();
+    if (int rc = host_list_dir(dir.host_dir, details, pattern11, entries))
+        return folder_unlisted(rc);
     if (out.empty()) {
         out = std::move(entries);
     } else {
@@ -152,7 +159,10 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
     if (mtime_ns < 0) return folder_not_ready();
     if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
         index = Drive::NameIndex{};
-        if (host_list_dir(dir.host_dir, false, nullptr, index.entries)) return folder_not_ready();
+        if (int rc = host_list_dir(dir.host_dir, false, nullptr, index.entries)) {
+            index = Drive::NameIndex{};
+            return folder_unlisted(rc);
+        }
         for (size_t i = 0; i < index.entries.size(); ++i)
             index.by_fcb.emplace(index.entries[i].fcb, i);
         index.valid = folder_settled(mtime_ns);

@@ -194,11 +194,15 @@ bool links_to_ancestor(const std::string& host_dir, const std::string& name) {
 
 }  // namespace
 
+int (*host_list_refusal)(const std::string& host_dir) = nullptr;
+
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out) {
     out.clear();
-    DirCloser dir{opendir(host_dir.c_str())};
-    if (!dir.dir) return 1;
+    const int refused = host_list_refusal ? host_list_refusal(host_dir) : 0;
+    if (refused != 0) errno = refused;
+    DirCloser dir{refused != 0 ? nullptr : opendir(host_dir.c_str())};
+    if (!dir.dir) return errno == EACCES || errno == EPERM ? kHostDenied : 1;
     std::vector<RawEntry> raw;
     read_names(dir.dir, raw);
     std::vector<std::string> names;

@@ -18,9 +18,16 @@ struct DiskFreeSpace;
 // nothing can block on them; examined entries that turn out unusable (dangling links) are left
 // out, and so are links to a folder the path already passes through (the folder itself, one
 // above it, or one reached through another link), which would make the tree endless.
-// Returns 0, or 1 when the folder cannot be read.
+// Returns 0; kHostDenied when permissions keep the folder from being read (the folder is there,
+// the medium is fine); 1 when it cannot be read for another reason (gone, I/O error).
+constexpr int kHostDenied = 2;
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out);
+
+// Test seam: when set, called with each host folder about to be listed; an errno value other
+// than 0 makes the listing fail as opendir would with it. Tests run as root, whom permissions
+// never stop.
+extern int (*host_list_refusal)(const std::string& host_dir);
 
 // Fills attribute, size, date and time of one entry of a host folder; 1 when it cannot be
 // examined or is neither a file nor a folder.

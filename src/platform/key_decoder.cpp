@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/terminal_charset.h"
 
@@ -111,6 +112,17 @@ constexpr uint8_t alt_letter_scans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16
                                         0x19, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
                                         0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
 
+// rxvt ends ESC [ n with '^' for Ctrl, '$' for Shift and '@' for both, where others use '~' and
+// a modifier parameter.
+struct RxvtFinal {
+    char final;
+    int modifier;
+};
+constexpr RxvtFinal rxvt_finals[] = {{'^', 5}, {'$', 2}, {'@', 6}};
+
+// The byte after ESC that begins a control string: OSC, DCS, APC, PM, SOS.
+constexpr char control_string_introducers[] = "]P_^X";
+
 uint16_t with_modifier(Base base, int modifier) {
     const ScanCodes& s = scan_of[base];
     // xterm's modifier parameter is 1 + (1 shift, 2 alt, 4 ctrl); Ctrl wins, then Alt, then Shift.
@@ -191,6 +203,12 @@ Step x10_mouse(const std::string& b, std::deque<MouseReport>& reports) {
 // The key of ESC [ first ; modifier final (count: how many numbers were given), or 0.
 uint16_t csi_key(int first, int count, int modifier, uint8_t final) {
     uint16_t key = 0;
+    for (const RxvtFinal& r : rxvt_finals) {
+        if (r.final != char(final) || count != 1) continue;
+        for (const TildeKey& t : tilde_keys)
+            if (t.number == first) key = with_modifier(t.base, r.modifier);
+        return key;
+    }
     if (final == '~') {
         for (const TildeKey& t : tilde_keys)
             if (t.number == first) key = with_modifier(t.base, modifier);
@@ -211,10 +229,16 @@ Step csi(const std::string& b, std::deque<MouseReport>& reports) {
     if (b[2] == '[') return linux_function_key(b);
     if (b[2] == 'M') return x10_mouse(b, reports);
     size_t i = 2;
-    while (i < b.size() && uint8_t(b[i]) >= 0x20 && uint8_t(b[i]) <= 0x3F) ++i;
+    while (i < b.size() && uint8_t(b[i]) >= 0x20 && uint8_t(b[i]) <= 0x3F) {
+        // rxvt's Shift ends a sequence of digits with '$', which elsewhere would be an
+        // intermediate byte: taken as the end, it cannot eat the key typed next.
+        if (b[i] == '$' && i > 2 && std::all_of(b.begin() + 2, b.begin() + long(i), ::isdigit))
+            break;
+        ++i;
+    }
     if (i == b.size()) return b.size() > 32 ? Step{b.size(), 0} : Step{};
     uint8_t final = uint8_t(b[i]);
-    if (final < 0x40 || final > 0x7E)
+    if ((final < 0x40 || final > 0x7E) && final != '$')
         return {i, 0};  // broken sequence: drop what came before the odd byte
     std::string params = b.substr(2, i - 2);
     int numbers[2] = {0, 0};
@@ -286,6 +310,40 @@ Step text(const std::string& b) {
     return {n, byte > 0 ? uint16_t(byte) : uint16_t(0)};
 }
 
+bool starts_control_string(const std::string& b) {
+    return b.size() >= 2 && b[0] == '\033' &&
+           std::strchr(control_string_introducers, b[1]) != nullptr && b[1] != '\0';
+}
+
+void end_control_string(KeyDecoder& d) {
+    d.string_length = -1;
+    d.string_introducer = 0;
+}
+
+// Swallows what the buffer holds of a control string; returns the bytes used. The string ends
+// (string_length back to -1) at its terminator, at an escape sequence that is not one (left in
+// the buffer to be read as keys), or at the size bound.
+size_t swallow_control_string(KeyDecoder& d) {
+    const std::string& b = d.buffer;
+    const size_t room = size_t(max_control_string - d.string_length);
+    size_t i = 0;
+    for (; i < b.size() && i < room; ++i) {
+        const uint8_t c = uint8_t(b[i]);
+        if (c == 0x07 || c == 0x18 || c == 0x1A) {  // BEL ends it; CAN and SUB cancel it
+            end_control_string(d);
+            return i + 1;
+        }
+        if (c == 0x1B) {
+            if (i + 1 == b.size()) break;  // ESC \ perhaps: wait for the next byte
+            end_control_string(d);
+            return b[i + 1] == '\\' ? i + 2 : i;
+        }
+    }
+    d.string_length += int(i);
+    if (d.string_length >= max_control_string) end_control_string(d);
+    return i;
+}
+
 }  // namespace
 
 std::vector<uint16_t> decode_keys(KeyDecoder& decoder, const std::string& bytes) {
@@ -293,6 +351,17 @@ std::vector<uint16_t> decode_keys(KeyDecoder& decoder, const std::string& bytes)
     std::string& b = decoder.buffer;
     b += bytes;
     while (!b.empty()) {
+        if (decoder.string_length >= 0) {
+            b.erase(0, swallow_control_string(decoder));
+            if (decoder.string_length >= 0) break;  // the string goes on
+            continue;
+        }
+        if (starts_control_string(b)) {
+            decoder.string_length = 0;
+            decoder.string_introducer = b[1];
+            b.erase(0, 2);
+            continue;
+        }
         Step step = b[0] == '\033' ? escape(b, decoder.mouse_reports) : text(b);
         if (step.used == 0) break;
         if (step.key) keys.push_back(step.key);
@@ -303,12 +372,21 @@ std::vector<uint16_t> decode_keys(KeyDecoder& decoder, const std::string& bytes)
 
 std::vector<uint16_t> decode_timeout(KeyDecoder& decoder) {
     std::vector<uint16_t> keys;
-    if (decoder.buffer == "\033") keys.push_back(27);
+    if (decoder.string_length >= 0) {
+        // ESC P or ESC X alone: the Alt key with a capital letter, not the start of a string.
+        uint16_t alt = alt_key_code(uint8_t(decoder.string_introducer));
+        if (decoder.string_length == 0 && decoder.buffer.empty() && alt) keys.push_back(alt);
+        end_control_string(decoder);
+    } else if (decoder.buffer == "\033") {
+        keys.push_back(27);
+    }
     decoder.buffer.clear();
     return keys;
 }
 
-bool decoder_pending(const KeyDecoder& decoder) { return !decoder.buffer.empty(); }
+bool decoder_pending(const KeyDecoder& decoder) {
+    return !decoder.buffer.empty() || decoder.string_length >= 0;
+}
 
 std::vector<uint16_t> decode_all(const std::string& bytes) {
     KeyDecoder decoder;

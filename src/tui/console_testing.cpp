@@ -1,5 +1,7 @@
 #include "tui/console_testing.h"
 
+#include "output/stream/output_stream.h"
+
 #include "platform/critical_error.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -13,6 +15,7 @@ void reset_console_for_test() {
     console.recording = true;
     reset_key_input();
     critical_error_reset();
+    reset_output();
     int16_t type = display_vga;
     set_display(&type);
     scr_clear(1);

@@ -20,9 +20,9 @@
 
 namespace dkv {
 
-// Resets screen state, console state, pending keys, the key queue, the critical-error record and
-// the video memory (80 x 25, the VGA type with the default colours), and starts recording the
-// messages afresh. Settings are left alone.
+// Resets screen state, console state, pending keys, the key queue, the critical-error record, the
+// output channel (back to standard output) and the video memory (80 x 25, the VGA type with the
+// default colours), and starts recording the messages afresh. Settings are left alone.
 void reset_console_for_test();
 
 // Every message show_message was given since the last reset, in order, with its flags (msg_*).

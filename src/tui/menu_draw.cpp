@@ -1,5 +1,6 @@
 // Drawing menu items and the menu box.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,19 @@ int value_column(const MenuItem& item) {
     return std::max<int>(item.value_column, item.text_column + item.bar_width + 1);
 }
 
+// Numbers are shown signed, as they were typed (-5 stays -5, not 65531), right-aligned in their
+// field. One that needs more cells than its field has (1000 in a field of 3, from an edited
+// configuration file) fills the field with '*' rather than run over the menu's border.
+void draw_number(const MenuItem& item) {
+    const auto value = static_cast<int16_t>(*item.number);
+    const int width = item.value_width;
+    if (static_cast<int>(std::to_string(value).size()) > width) {
+        scr_put_field(width, std::string(static_cast<size_t>(width), '*').c_str(), 1);
+    } else {
+        put_int(value, width, 1);
+    }
+}
+
 void draw_value(const MenuItem& item) {
     con_goto(screen.centre_column + value_column(item), item.row, 1);
     switch (item.kind) {
@@ -46,8 +60,7 @@ void draw_value(const MenuItem& item) {
         case MenuKind::number:
         case MenuKind::number_max:
         case MenuKind::number_plain:
-            // Shown unsigned: every 16-bit value is a valid entry.
-            put_long(*item.number, item.value_width, 1);
+            draw_number(item);
             break;
         case MenuKind::text:
             scr_put_field(item.value_width, item.string->empty() ? "(none)" : item.string->c_str(),

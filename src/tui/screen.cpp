@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "output/stream/output_stream.h"
 #include "platform/terminal_screen.h"
 #include "tui/console_settings.h"
 
@@ -82,14 +84,10 @@ void newline_on_screen() {
     scr_make_room(0);
 }
 
-void listing_text(const std::string& text) {
-    if (screen.listing_string)
-        screen.listing_string(text);
-    else if (screen.listing_char)
-        for (char c : text) screen.listing_char(c);
-}
+void listing_text(std::string_view text) { out_string(text); }
 
-// The text a listing gets for a screen text: no highlight marks, line breaks as "\n".
+// The text a listing gets for a screen text: no highlight marks, 0x0B as "\n" (the listing
+// keeps no column to test). 0x01 stays: the channel turns it into a continuation line.
 std::string listing_form(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
@@ -99,10 +97,6 @@ std::string listing_form(const char* text) {
                 break;
             case 0x0B:
                 out += '\n';
-                break;
-            case 0x01:
-                out += '\n';
-                out.append(cfg_wrap_indent(), ' ');
                 break;
             default:
                 out += *p;
@@ -256,7 +250,7 @@ void scr_advance(int n, int to_screen) {
 
 void scr_putc(char c, int to_screen) {
     if (!to_screen) {
-        listing_text(std::string(1, c));
+        out_char(c);
         return;
     }
     scr_make_room(1);

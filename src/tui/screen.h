@@ -42,12 +42,6 @@ struct ColourSet {
 // The built-in colours.
 ColourSet default_colours();
 
-// Where text goes when a writer's to-screen flag is 0: the output channel (out_char, out_string)
-// installs these at start-up. Unset, such text is dropped. scr_puts hands the listing its text
-// with the highlight marks removed, 0x0B and 0x0A as "\n" and 0x01 as "\n" plus the wrap indent.
-using ListingCharHook = void (*)(char c);
-using ListingStringHook = void (*)(const std::string& text);
-
 struct ScreenState {
     int16_t display_type = display_dos;
     uint16_t video_segment = 0;
@@ -80,9 +74,6 @@ struct ScreenState {
     uint8_t border_register = 0;
 
     ColourSet colours = default_colours();
-
-    ListingCharHook listing_char = nullptr;
-    ListingStringHook listing_string = nullptr;
 };
 
 extern ScreenState screen;
@@ -96,7 +87,9 @@ uint16_t video_segment_of(int type);
 // Adapter colour of an ANSI colour number (0..7; higher bits ignored).
 uint8_t adapter_colour(unsigned ansi);
 
-// Writers. "to_screen" 0 sends the same text to the listing output instead.
+// Writers. "to_screen" 0 sends the same text to the output channel instead (out_char and
+// out_string of output/stream/output_stream.h): scr_puts without its highlight marks and with
+// 0x0B as a newline, so that one formatting routine serves the screen and printed listings.
 void scr_clear(int enable);
 void scr_clear_eol(int enable);
 void scr_erase(int n, int enable);

@@ -20,7 +20,6 @@ namespace dkv::test {
 class CatalogueTest : public ::testing::Test {
 protected:
     int quit_status = -1;
-    int waits = 0;  // "Hit any key to return to menu..." pauses
 
     void SetUp() override {
         reset_catalogue();
@@ -28,7 +27,6 @@ protected:
         reset_settings();
         reset_console_for_test();
         reset_program_end();
-        catalogue_hooks.wait_menu_key = [this] { ++waits; };
         program_end.instead = [this](int status) { quit_status = status; };
     }
     void TearDown() override {
@@ -66,6 +64,14 @@ protected:
         reset_console_for_test();
         queue_keys(keys + "<Enter>");
         getdkv(mode);
+    }
+
+    // The "Hit any key to return to menu..." pauses since the console was reset.
+    static int menu_waits() {
+        int n = 0;
+        for (const ShownMessage& m : recorded_messages())
+            n += m.text == "Hit any key to return to menu...";
+        return n;
     }
 };
 

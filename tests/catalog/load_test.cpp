@@ -365,7 +365,7 @@ TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
         .record("WORSE", "", 1, 9)  // beyond the table: reported once already, pointed at the root
         .record("ALSO", "", 1, 1);
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
-    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(menu_waits(), 1);
     EXPECT_TRUE(
         printed_has("\nInconsistent subdirectory info found starting at disk SECOND\n"
                     "Contact Tessaly for help with data recovery"))
@@ -379,7 +379,7 @@ TEST_F(Load, RecordsOnDisksBeyondTheFileStayOnTheCurrentDisk) {
     b.header(2, 1, 3).disk("FIRST", 0, 0, 1, 0, 0, 'N').disk("SECOND", 0, 0, 2, 0, 0, 'N');
     b.subdir(0, "Root").record("A", "", 1, 0).record("LOST", "", 0x7FFE, 0).record("B", "", 1, 0);
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
-    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(menu_waits(), 1);
     EXPECT_EQ(catalogue.files[1].disk, 1);
     EXPECT_EQ(first_file_of_disk(1), 0);
 

@@ -106,6 +106,7 @@ TEST_F(Mutation, DamagedFilesNeverBreakTheTables) {
         // queue, which only tolerates so many in a row.
         reset_console_for_test();
         reset_catalogue();
+        reset_console_for_test();  // a repaired load pauses for a key
         allocate(40, 12, 8);
         settings.comment_length = 5;
         if (merge) {

@@ -255,13 +255,15 @@ TEST_F(SaveGet, LoadEndsWithItsWarnings) {
     write_file(dir / "DSKVAULT.DIR", b.data);
     catalogue.name_given = true;
     get();
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].text, "Warning, long comment(s) were found and truncated");
+    // The warning waits for its key; the pause after the reindex lines comes after it.
+    EXPECT_EQ(recorded_texts(),
+              (std::vector<std::string>{"Warning, long comment(s) were found and truncated",
+                                        "Hit any key to return to menu..."}));
+    EXPECT_TRUE(waited(shown()[0]));
     EXPECT_TRUE(
         printed_has("\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B\n"
                     "\nDatabase load completed"))
         << printed();
-    EXPECT_EQ(waits, 1);  // after the reindex lines
     EXPECT_EQ(catalogue.files[0].comment, "too");
 }
 

@@ -76,6 +76,18 @@ TEST(KeyDecoder, RealTerminalSequences) {
         {"rxvt", "\033[8~", {0x4F00}},
         {"rxvt", "\033Od", {0x7300}},
         {"rxvt", "\033Oc", {0x7400}},
+        {"rxvt", "\033[7^", {0x7700}},  // Ctrl+Home
+        {"rxvt", "\033[8^", {0x7500}},  // Ctrl+End
+        {"rxvt", "\033[5^", {0x8400}},
+        {"rxvt", "\033[6^", {0x7600}},
+        {"rxvt", "\033[2^", {0x9200}},
+        {"rxvt", "\033[3^", {0x9300}},
+        {"rxvt", "\033[11^", {0x5E00}},  // Ctrl+F1
+        {"rxvt", "\033[7@", {0x7700}},   // Ctrl+Shift: Ctrl wins
+        {"rxvt", "\033[7$", {0x4700}},   // Shift+Home: the PC has none, plain Home
+        {"rxvt", "\033[3$", {0x5300}},
+        {"rxvt", "a\033[8$b", {'a', 0x4F00, 'b'}},  // '$' ends it, the next key is kept
+        {"rxvt", "\033[99^", {}},
         // Konsole and older xterm: SS3 with a modifier
         {"konsole", "\033O2P", {0x5400}},
         {"konsole", "\033O5R", {0x6000}},
@@ -114,6 +126,25 @@ TEST(KeyDecoder, RealTerminalSequences) {
         {"any", "\033O5", {}},
         {"any", "\033O5x", {}},
         {"any", "\033O\r", {13}},
+        // control strings are swallowed whole, never typed into a field
+        {"xterm", "\033]0;title\007", {}},
+        {"xterm", "a\033]0;my title\007b", {'a', 'b'}},
+        {"xterm", "\033]11;rgb:0000/0000/0000\033\\x", {'x'}},
+        {"xterm", "\033P1$r0m\033\\", {}},
+        {"xterm", "\033P>|XTerm(390)\033\\y", {'y'}},
+        {"any", "\033_apc text\033\\z", {'z'}},
+        {"any", "\033^pm text\033\\z", {'z'}},
+        {"any", "\033Xsos text\033\\z", {'z'}},
+        {"any", "\033]0;caf\u00e9 \u4e2d\007z", {'z'}},
+        {"any", "\033]0;cancelled\030z", {'z'}},             // CAN
+        {"any", "\033]0;cancelled\032z", {'z'}},             // SUB
+        {"any", "\033]0;lost end\033[A", {0x4800}},          // a key's sequence ends it and counts
+        {"any", "\033]0;lost end\033\033[A", {27, 0x4800}},  // Esc, then Up
+        {"any", "\033]0;cut off", {}},
+        {"any", "\033]", {}},
+        {"any", "\033P", {0x1900}},  // alone, ESC P and ESC X were Alt+Shift+P and Alt+Shift+X
+        {"any", "\033X", {0x2D00}},
+        {"any", "\033p", {0x1900}},
         // a lone Esc after the pause
         {"any", "\033", {27}},
     };
@@ -148,6 +179,34 @@ TEST(KeyDecoder, RunawaySequenceIsBounded) {
     EXPECT_EQ(decode_keys(decoder, "q"), std::vector<uint16_t>{'q'});
 }
 
+TEST(KeyDecoder, ControlStringsSplitAcrossReadsAreSwallowedToTheirEnd) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decode_keys(decoder, "\033]2;a window").empty());
+    EXPECT_TRUE(decoder_pending(decoder));  // the caller waits briefly for the rest
+    EXPECT_TRUE(decode_keys(decoder, " title\033").empty());
+    EXPECT_EQ(decode_keys(decoder, "\\q"), std::vector<uint16_t>{'q'});
+    EXPECT_FALSE(decoder_pending(decoder));
+    // A pause inside a string ends it: the next bytes are keys again.
+    decode_keys(decoder, "\033]0;no end");
+    EXPECT_TRUE(decode_timeout(decoder).empty());
+    EXPECT_EQ(decode_keys(decoder, "ok"), (std::vector<uint16_t>{'o', 'k'}));
+}
+
+TEST(KeyDecoder, AControlStringEndsAfterItsBound) {
+    // No end in sight: after max_control_string bytes, what follows is typing again.
+    const int past = 10;
+    std::string runaway = "\033]0;" + std::string(max_control_string - 2 + past, 'a');
+    KeyDecoder decoder;
+    std::vector<uint16_t> keys;
+    for (size_t at = 0; at < runaway.size(); at += 100) {  // in reads of 100 bytes
+        std::vector<uint16_t> got = decode_keys(decoder, runaway.substr(at, 100));
+        keys.insert(keys.end(), got.begin(), got.end());
+        EXPECT_LT(decoder.buffer.size(), 48u);  // swallowed as it comes, not kept
+    }
+    EXPECT_EQ(keys, std::vector<uint16_t>(past, 'a'));
+    EXPECT_FALSE(decoder_pending(decoder));
+}
+
 TEST(KeyDecoder, MouseReportsGoToTheMouseNotTheKeys) {
     KeyDecoder decoder;
     // SGR press at column 10 row 5, motion with the left button, release; X10 right press; wheel.
@@ -176,7 +235,7 @@ namespace {
 TEST(KeyDecoder, ArbitraryInputStaysBounded) {
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    const std::string alphabet = "\033[O;0123456789~ABCDHFPQRSZM<mab\x7F\xC3\xA9\xE2\x94";
+    const std::string alphabet = "\033[O;0123456789~ABCDHFPQRSZM<mab^$@]\\\x07\x7F\xC3\xA9\xE2\x94";
     KeyDecoder decoder;
     size_t keys = 0;
     for (int round = 0; round < 20000; ++round) {

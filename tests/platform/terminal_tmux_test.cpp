@@ -194,20 +194,46 @@ TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys) {
         run(tmux + " new-session -d -s k -x 80 -y 25 'DKV_KEY_PROBE=" + codes.string() + " " +
             self.string() + "; sleep 30' 2>&1");
     ASSERT_EQ(started, "");
-    // tmux's own names for the keys, and what the program must see. Each key is sent alone, so
-    // Escape is a lone Esc after the pause.
+    // tmux's own names for the keys (or -H and the bytes), and what the program must see. Each
+    // key is sent alone, so Escape is a lone Esc after the pause.
     struct Key {
         const char* tmux_name;
         unsigned code;
     };
     const Key keys[] = {
-        {"Up", 0x4800},      {"Down", 0x5000},  {"Left", 0x4B00},   {"Right", 0x4D00},
-        {"Home", 0x4700},    {"End", 0x4F00},   {"PPage", 0x4900},  {"NPage", 0x5100},
-        {"IC", 0x5200},      {"DC", 0x5300},    {"F1", 0x3B00},     {"F5", 0x3F00},
-        {"F10", 0x4400},     {"S-F1", 0x5400},  {"M-F1", 0x6800},   {"C-Left", 0x7300},
-        {"C-Right", 0x7400}, {"C-End", 0x7500}, {"M-x", 0x2D00},    {"C-a", 0x0001},
-        {"C-c", 0x0003},     {"C-s", 0x0013},   {"BSpace", 0x0008}, {"Enter", 0x000D},
-        {"Escape", 0x001B},  {"Tab", 0x0009},   {"q", 0x0071},
+        {"Up", 0x4800},
+        {"Down", 0x5000},
+        {"Left", 0x4B00},
+        {"Right", 0x4D00},
+        {"Home", 0x4700},
+        {"End", 0x4F00},
+        {"PPage", 0x4900},
+        {"NPage", 0x5100},
+        {"IC", 0x5200},
+        {"DC", 0x5300},
+        {"F1", 0x3B00},
+        {"F5", 0x3F00},
+        {"F10", 0x4400},
+        {"S-F1", 0x5400},
+        {"M-F1", 0x6800},
+        {"C-Left", 0x7300},
+        {"C-Right", 0x7400},
+        {"C-End", 0x7500},
+        {"M-x", 0x2D00},
+        {"C-a", 0x0001},
+        {"C-c", 0x0003},
+        {"C-s", 0x0013},
+        {"BSpace", 0x0008},
+        {"Enter", 0x000D},
+        {"Escape", 0x001B},
+        {"Tab", 0x0009},
+        // Bytes as other terminals send them: rxvt's Ctrl+End and Ctrl+Home, and a window
+        // title string (a terminal's reply) before a w, of which only the w is a key.
+        {"-H 1b 5b 38 5e", 0x7500},
+        {"-H 1b 5b 37 5e", 0x7700},
+        {"-H 1b 5d 30 3b 74 69 74 6c 65 07 77", 0x0077},
+        {"-H 1b 50 31 24 72 30 6d 1b 5c 77", 0x0077},
+        {"q", 0x0071},
     };
     std::string expected;
     auto wait_lines = [&](size_t lines) {

@@ -294,6 +294,39 @@ TEST_F(MenuEngineTest, NumbersKeepTheirMaximumAndLowSixteenBits) {
     EXPECT_EQ(settings.wrap_indent, 100);
 }
 
+// Numbers read back as typed, signed, inside their field: the box's right border (column 22
+// of the printer menu, 35 of the video menu) is never overwritten.
+TEST_F(MenuEngineTest, NumbersAreShownSignedInsideTheirField) {
+    struct Case {
+        const char* name;
+        const MenuItem* menu;
+        uint16_t* preset;  // a value as a configuration file could hold it, or none
+        uint16_t preset_value;
+        const char* keys;
+        int row, column, width, border;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"default", printer_menu, nullptr, 0, "", 3, 18, 3, 22, " 80"},
+        {"minus five", printer_menu, nullptr, 0, "W-5<Enter>", 3, 18, 3, 22, " -5"},
+        {"widest negative", printer_menu, nullptr, 0, "W-99<Enter>", 3, 18, 3, 22, "-99"},
+        {"full field", printer_menu, nullptr, 0, "W999<Enter>", 3, 18, 3, 22, "999"},
+        {"too wide for its field", printer_menu, &settings.paper_width, 1000, "", 3, 18, 3, 22,
+         "***"},
+        {"negative from a file", printer_menu, &settings.left_margin, 65535, "", 5, 18, 3, 22,
+         " -1"},
+        {"screen width", video_menu, nullptr, 0, "I-1<Enter>", 13, 23, 5, 35, "   -1"},
+        {"above 32767 typed", video_menu, nullptr, 0, "I40000<Enter>", 13, 23, 5, 35, "*****"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.preset) *c.preset = c.preset_value;
+        run(c.menu, c.keys);
+        EXPECT_EQ(field(c.row, c.column, c.width), c.shown) << c.name;
+        EXPECT_EQ(screen_char(c.row, 40 + c.border), '\xBA') << c.name;
+    }
+}
+
 TEST_F(MenuEngineTest, TextItemsEditInPlaceAndShowNoneWhenEmpty) {
     run(sorting_menu, "");
     EXPECT_EQ(field(3, -8, 6), "(none)");

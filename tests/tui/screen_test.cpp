@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "config/settings.h"
+#include "output/stream/output_stream.h"
 #include "platform/critical_error.h"
 #include "platform/terminal_screen.h"
 #include "tui/console_testing.h"
@@ -301,9 +302,8 @@ TEST_F(ScreenTest, EraseAndClearToEndKeepTheCursor) {
 }
 
 TEST_F(ScreenTest, ListingOutputGetsPlainText) {
-    static std::string listing;
-    listing.clear();
-    screen.listing_string = [](const std::string& text) { listing += text; };
+    reset_output();
+    out_capture();
     settings.wrap_indent = 2;
     scr_puts(
         "\fA\tb\x01"
@@ -311,8 +311,9 @@ TEST_F(ScreenTest, ListingOutputGetsPlainText) {
         0);
     scr_put_field(4, "xy", 0);
     scr_advance(2, 0);
-    EXPECT_EQ(listing, "Ab\n  c\nxy    ");
+    EXPECT_EQ(output.captured, "Ab\r\n  c\r\nxy    ");
     EXPECT_EQ(screen_text(), "");
+    reset_output();
 }
 
 TEST_F(ScreenTest, GeometryFromSettingsIsBounded) {

@@ -1,0 +1,114 @@
+#include "output/stream/output_stream.h"
+
+#include "config/settings.h"
+#include "output/stream/postscript.h"
+#include "platform/dos.h"
+#include "platform/terminal_screen.h"
+
+namespace dkv {
+
+OutputState output;
+
+namespace {
+
+// Bytes kept before a write to the file: a listing line costs no system call of its own.
+constexpr size_t kFlushBytes = 16384;
+
+void put_byte(char c) {
+    switch (output.kind) {
+        case StreamKind::dos_file:
+            if (c == '\n') output.pending += '\r';
+            output.pending += c;
+            if (output.pending.size() >= kFlushBytes) out_flush();
+            return;
+        case StreamKind::memory:
+            if (c == '\n') output.captured += '\r';
+            output.captured += c;
+            return;
+        case StreamKind::standard_output:
+            // DOS's standard output is the console: the ANSI driver shows it.
+            ansi_write(c == '\n' ? std::string("\r\n") : std::string(1, c));
+            return;
+    }
+}
+
+void put_newline_and_indent() {
+    put_byte('\n');
+    for (int i = continuation_indent(); i > 0; --i) put_byte(' ');
+}
+
+}  // namespace
+
+int continuation_indent() { return int(settings.wrap_indent) + int(output.left_margin); }
+
+void reset_output() {
+    if (output.kind == StreamKind::dos_file) out_close();
+    output = OutputState{};
+}
+
+void out_char(char c) {
+    if (output.postscript_on)
+        ps_char(c);
+    else
+        put_byte(c);
+}
+
+void out_string(std::string_view text) {
+    if (output.postscript_on) {
+        for (char c : text) ps_char(c);
+        return;
+    }
+    if (output.kind == StreamKind::dos_file && text.find_first_of("\n\x01") == text.npos) {
+        output.pending.append(text);  // the common case: a line's text at once
+        if (output.pending.size() >= kFlushBytes) out_flush();
+        return;
+    }
+    for (char c : text) {
+        if (c == 0x01)
+            put_newline_and_indent();
+        else
+            put_byte(c);
+    }
+}
+
+void out_attach(uint16_t handle, const std::string& name) {
+    output.kind = StreamKind::dos_file;
+    output.handle = handle;
+    output.name = name;
+    output.error = false;
+    output.pending.clear();
+}
+
+void out_capture() {
+    output.kind = StreamKind::memory;
+    output.error = false;
+    output.captured.clear();
+}
+
+int out_flush() {
+    if (output.kind != StreamKind::dos_file || output.pending.empty()) return output.error;
+    uint32_t done = 0;
+    const auto count = static_cast<uint32_t>(output.pending.size());
+    // A short write is a full disk; once a write failed nothing more is sent.
+    if (!output.error &&
+        (dos_write(output.handle, output.pending.data(), count, done) != 0 || done != count))
+        output.error = true;
+    output.pending.clear();
+    return output.error;
+}
+
+int out_close() {
+    int failed = 0;
+    if (output.kind == StreamKind::dos_file) {
+        failed = out_flush();
+        if (dos_close(output.handle) != 0) failed = 1;
+    }
+    output.kind = StreamKind::standard_output;
+    output.handle = 0;
+    output.postscript_on = false;
+    output.pending.clear();
+    if (failed) output.error = true;
+    return failed;
+}
+
+}  // namespace dkv
