@@ -43,24 +43,6 @@ const char* const kBadDate =
 
 int seconds_of_day(const DosClockTime& t) { return (t.hour * 60 + t.minute) * 60 + t.second; }
 
-// The banner stays up until the clock's seconds have changed twice: one to two seconds, however
-// far into the current second we start. A test clock that steps ends it at once (whole minutes
-// per step count as changes too). The pause reads no key, so the screen is drawn first.
-void banner_pause() {
-    present();
-    int changes = 0;
-    int last = seconds_of_day(dos_get_clock());
-    while (changes < 2) {
-        int now = seconds_of_day(dos_get_clock());
-        if (now != last) {
-            ++changes;
-            last = now;
-        } else if (!clock_state.stepping) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-}
-
 // Reads today's date; before 1992 the user decides whether to go on. False: end the program.
 bool check_date() {
     DosClockTime now = dos_get_clock();
@@ -105,6 +87,24 @@ void derive_file_names(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+// The banner stays up until the clock's seconds have changed twice: one to two seconds, however
+// far into the current second we start. A test clock that steps ends it at once (whole minutes
+// per step count as changes too). The pause reads no key, so the screen is drawn first.
+void banner_pause() {
+    present();
+    int changes = 0;
+    int last = seconds_of_day(dos_get_clock());
+    while (changes < 2) {
+        int now = seconds_of_day(dos_get_clock());
+        if (now != last) {
+            ++changes;
+            last = now;
+        } else if (!clock_state.stepping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
 
 int startup_sequence(const std::vector<std::string>& args) {
     startup.critical_action = kDosMajorVersion >= 3 ? kCritFail : kCritIgnore;

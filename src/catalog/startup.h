@@ -80,6 +80,9 @@ int startup_sequence(const std::vector<std::string>& args);
 // The banner: "ABout Dskvault" and start-up. Returns 0.
 int show_banner();
 
+// Keeps a banner up for one to two seconds (no wait with a stepping test clock).
+void banner_pause();
+
 // Run by the menu engine before every key of the main menu.
 void after_command();
 

@@ -165,7 +165,8 @@ int dos_write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& don
 // fails with DOS_INVALID_FUNCTION.
 int dos_seek(uint16_t handle, int32_t offset, int whence, uint32_t& position);
 
-// Closes a handle (DOS_INVALID_HANDLE when it is not open).
+// Closes a handle (DOS_INVALID_HANDLE when it is not open). Closing a printer port piped to a
+// command waits for the command; DOS_ACCESS_DENIED when it failed or could not be run.
 int dos_close(uint16_t handle);
 
 // Closes a handle when it goes out of scope, so every path out of a routine closes its file.

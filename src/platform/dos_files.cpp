@@ -234,9 +234,16 @@ int dos_seek(uint16_t handle, int32_t offset, int whence, uint32_t& position) {
 }
 
 int dos_close(uint16_t handle) {
-    if (!file_of(handle)) return DOS_INVALID_HANDLE;
+    OpenFile* f = file_of(handle);
+    if (!f) return DOS_INVALID_HANDLE;
+    // A printer command that failed (or could not be run) has lost the job: the closing says so.
+    int rc = 0;
+    if (f->pipe) {
+        if (pclose(f->pipe) != 0) rc = DOS_ACCESS_DENIED;
+        f->pipe = nullptr;
+    }
     drive_table.files[handle - kFirstHandle].reset();
-    return 0;
+    return rc;
 }
 
 int DosFile::close() {

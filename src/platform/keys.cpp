@@ -13,6 +13,7 @@ namespace {
 constexpr int exhausted_limit = 200;
 
 void push_decoded(const std::vector<uint16_t>& keys) {
+    if (!keys.empty()) presenter_key_seen(terminal.presenter);  // a notice has been read
     for (uint16_t key : keys) {
         if (key & 0xFF) {
             key_input.decoded.push_back(key & 0xFF);

@@ -27,9 +27,11 @@ public:
         : socket_("dkvtest" + std::to_string(getpid()) + "-" + std::to_string(++sessions_)) {}
     ~TmuxSession() { command_output(tmux() + " kill-server 2>/dev/null"); }
     std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-    bool start(const std::string& folder, const std::string& shell_command) {
-        command_output(tmux() + " new-session -d -s t -x 80 -y 25 -c " + shell_quoted(folder) +
-                       " " + shell_quoted(shell_command));
+    bool start(const std::string& folder, const std::string& shell_command, int columns = 80,
+               int rows = 25) {
+        command_output(tmux() + " new-session -d -s t -x " + std::to_string(columns) + " -y " +
+                       std::to_string(rows) + " -c " + shell_quoted(folder) + " " +
+                       shell_quoted(shell_command));
         return command_output(tmux() + " has-session -t t 2>&1").empty();
     }
     void keys(const std::string& keys) { command_output(tmux() + " send-keys -t t " + keys); }
@@ -113,6 +115,29 @@ TEST(Tmux, ADumbTerminalIsRefusedWithWhatIsNeeded) {
          {"TERM=dumb", "cursor addressing", "xterm", "tmux", "DKVKEYS", "docs/headless.md"})
         EXPECT_NE(err.find(needed), std::string::npos) << needed << " in " << err;
     EXPECT_EQ(err.find('\033'), std::string::npos) << err;
+}
+
+// A terminal smaller than the screen says so, and how large it must be, until the first key.
+TEST(Tmux, ASmallTerminalIsToldOnceHowLargeItMustBe) {
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    std::string program = test::bin_path("dskvault").string();
+    std::string script = "export TERM=xterm-256color; " + shell_quoted(program) +
+                         "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script), 70, 20));
+    const std::string notice = "Terminal 70x20 is smaller than the screen: it needs 80x25";
+    ASSERT_TRUE(tmux.wait_for(notice)) << tmux.screen();
+    // Messages written from the left edge are seen from their start.
+    EXPECT_NE(tmux.screen().find("\nDSKVAULT disk indexing program"), std::string::npos)
+        << tmux.screen();
+    ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(tmux));
+    std::string menu = tmux.screen();
+    EXPECT_EQ(menu.find(notice), std::string::npos) << menu;  // said once, gone at the key
+    EXPECT_NE(menu.find("Add or label disks"), std::string::npos) << menu;
+    tmux.keys("C-q");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
 }
 
 TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {

@@ -126,6 +126,17 @@ TEST_F(Channel, DiskFileInAMissingFolderIsNotStarted) {
     EXPECT_EQ(output.destination, dest_screen);
 }
 
+TEST_F(Channel, DiskFileOnAnImageIsNotStarted) {
+    // Images take nothing but their label: the file cannot be made, and nothing claims it was.
+    const std::filesystem::path image = fixture_path("images/f1440.img");
+    ASSERT_FALSE(image.empty());
+    drive_mount(3, image.string());
+    queue_keys("DD:\\OUT.TXT<Enter>Y");
+    EXPECT_EQ(open_output(0, 0, 1), 1);
+    EXPECT_NE(screen_text().find("Unable to open D:\\OUT.TXT for output"), std::string::npos);
+    EXPECT_EQ(output.kind, StreamKind::standard_output);
+}
+
 TEST_F(Channel, ExistingFileIsOverwrittenOnlyWhenAllowed) {
     write_file(dir / "OLD.TXT", "keep");
     // N asks for the name again; Esc there cancels.

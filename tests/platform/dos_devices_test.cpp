@@ -26,7 +26,7 @@ protected:
         uint32_t done = 0;
         int rc = dos_write(h, text.data(), static_cast<uint32_t>(text.size()), done);
         if (done != text.size()) rc = -1;
-        dos_close(h);
+        if (int closed = dos_close(h); rc == 0) rc = closed;
         return rc;
     }
     test::TempDir dir;
@@ -57,6 +57,11 @@ TEST_F(DosDevices, PortsGoWhereDkvportsSays) {
     // A command that takes nothing: the output is dropped, the program goes on.
     EXPECT_EQ(print("EPT", std::string(1 << 20, 'x')), 0);
     EXPECT_EQ(print("NUL", "nothing"), 0);
+    // A printer command that fails, or is not there, loses the job: the close reports it.
+    setenv("DKVPORTS", "LPT2=|exit 3;LPT3=|no-such-printer-command-here 2>/dev/null", 1);
+    EXPECT_NE(print("LPT2", "lost\r\n"), 0);
+    EXPECT_NE(print("LPT3", "lost\r\n"), 0);
+    setenv("DKVPORTS", ("LPT1=" + file + ";prn=|cat > '" + piped + "';EPT=|true").c_str(), 1);
     uint16_t h = 0;
     ASSERT_EQ(dos_open("NUL", DOS_OPEN_READ, h), 0);
     char buf[4];

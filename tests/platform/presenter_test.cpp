@@ -87,6 +87,78 @@ TEST_F(PresenterTest, SmallTerminalShowsTheRowsAroundTheCursor) {
     EXPECT_NE(frame.find("top row"), std::string::npos);
 }
 
+// A 132-column screen on an 80-column terminal: the view keeps the cursor in view and shows the
+// whole of the cursor's row where it fits, as near the middle (where the menus are) as it can;
+// otherwise it is as far left as the cursor allows.
+TEST_F(PresenterTest, NarrowTerminalFollowsTheCursorSideways) {
+    video_reset(25, 132);
+    look = TerminalLook{25, 80, true};
+    put(5, 30, "<box from column 30");
+    put(5, 89, "to column 102>");
+    put(10, 0, std::string(60, '-') + "a wide row" + std::string(62, '-'));
+    put(20, 0, "message at column 0");
+    put(22, 116, "typed at the end");
+    struct Step {
+        const char* name;
+        int cursor_row, cursor_column;
+        int left;           // first screen column shown
+        int terminal_col;   // where the terminal cursor goes
+        const char* shown;  // drawn anew with this text in view; nullptr: the view stays
+    };
+    const Step steps[] = {
+        {"a menu item", 5, 34, 26, 8, "to column 102>"},
+        {"near the box's right", 5, 97, 26, 71, nullptr},
+        {"a message at the left", 20, 19, 0, 19, "message at column 0"},
+        {"the first column", 20, 0, 0, 0, nullptr},
+        {"typing at the right end", 22, 131, 52, 79, "typed at the end"},
+        {"a row wider than the view", 10, 60, 0, 60, "a wide row"},
+        {"back in the menu", 5, 40, 26, 14, "<box from column 30"},
+    };
+    for (const Step& step : steps) {
+        video.cursor_row = step.cursor_row;
+        video.cursor_column = step.cursor_column;
+        std::string frame = present_frame(state, video, look);
+        EXPECT_EQ(state.left_column, step.left) << step.name;
+        EXPECT_EQ(state.cursor_column, step.terminal_col) << step.name;
+        if (step.shown)
+            EXPECT_NE(frame.find(step.shown), std::string::npos) << step.name;
+        else
+            EXPECT_EQ(frame.find("\033[2J"), std::string::npos) << step.name;
+    }
+}
+
+// Said once for each size, on a row away from the cursor, until a key is read; a terminal large
+// enough says nothing.
+TEST_F(PresenterTest, ATerminalTooSmallIsToldHowLargeItMustBe) {
+    const std::string notice = "Terminal 70x20 is smaller than the screen: it needs 80x25";
+    look = TerminalLook{20, 70, true};
+    put(5, 0, "row five");
+    put(19, 0, "row nineteen");
+    video.cursor_row = 5;
+    std::string frame = present_frame(state, video, look);
+    EXPECT_NE(frame.find("\033[20;1H\033[0;7m" + notice), std::string::npos) << frame;
+    EXPECT_EQ(frame.find("row nineteen"), std::string::npos);  // the notice has its row
+    put(19, 20, "x");                                          // a change under the notice
+    EXPECT_EQ(present_frame(state, video, look).find('x'), std::string::npos);
+    presenter_key_seen(state);
+    frame = present_frame(state, video, look);
+    EXPECT_NE(frame.find("row nineteen"), std::string::npos);  // the screen's row again
+    EXPECT_EQ(frame.find("smaller"), std::string::npos);
+    video.cursor_row = 6;
+    EXPECT_EQ(present_frame(state, video, look).find("smaller"), std::string::npos);  // once
+
+    look = TerminalLook{20, 72, true};  // another size, still too small: said again,
+    video.cursor_row = 19;              // on the top row, the cursor being on the last
+    frame = present_frame(state, video, look);
+    EXPECT_NE(frame.find("\033[1;1H\033[0;7mTerminal 72x20 is smaller"), std::string::npos)
+        << frame;
+
+    look = TerminalLook{25, 80, true};
+    EXPECT_EQ(present_frame(state, video, look).find("smaller"), std::string::npos);
+    EXPECT_EQ(state.notice_row, -1);
+    EXPECT_EQ(small_terminal_notice(Geometry{25, 80, 10, 40}), "Terminal too small: needs 80x25");
+}
+
 TEST_F(PresenterTest, TerminalReportingNoSizeShowsTheCursorRow) {
     // A size of 0 x 0 (a terminal that reports nothing useful) shows one cell: the cursor's
     // row, never a row past the screen.

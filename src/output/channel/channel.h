@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "output/stream/output_stream.h"
 #include "output/stream/postscript.h"
@@ -41,6 +42,11 @@ void page_top(int page, int lines_used);
 // trailer (always, so that what was printed comes out), the close; back to standard output. 1
 // when a write or the close failed. On the screen it only resets the channel.
 int end_output(bool finished = true);
+
+// Writes a length-prefixed sequence of the printer definition file (its first byte is the length)
+// to the screen or the channel. With `drawing`, on a PostScript printer, the bytes are drawing
+// code: wrapped so that they draw on the page instead of being shown as text.
+void put_box_sequence(std::string_view sequence, int to_screen, int drawing);
 
 // The pager prompt at the foot of a full screen or at the end of a screen listing. entry is the
 // entry to continue from, page the number the next page header gets; entries are the listing's

@@ -96,6 +96,10 @@ void ps_char(char c) {
     }
 }
 
+void ps_begin_drawing() { raw(number_line(") L\ngsave %d \n", ps_line_pitch())); }
+
+void ps_end_drawing() { raw(" stroke grestore\n( "); }
+
 void ps_trailer() { raw(") L currentpoint exch sub pgtop lt {p} if\n\x04"); }
 
 }  // namespace dkv

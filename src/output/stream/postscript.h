@@ -19,6 +19,11 @@ void ps_char(char c);
 // Closes the open string, shows it and prints the last page.
 void ps_trailer();
 
+// Around drawing code of the printer definition file: the open string is shown and the line
+// pitch left on the stack; afterwards the path is stroked and a new string opened (with a blank).
+void ps_begin_drawing();
+void ps_end_drawing();
+
 // The line pitch in points: "Font Size (points)" plus "Extra line spacing (points)".
 int ps_line_pitch();
 

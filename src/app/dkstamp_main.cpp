@@ -1,0 +1,15 @@
+// dkstamp: adds .ID entries to a catalogue file indexed without them.
+// The usage line is answered before the console starts; then the program runs to its end.
+#include <string>
+#include <vector>
+
+#include "catalog/startup.h"
+#include "platform/terminal_session.h"
+#include "utils/dkstamp.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (int status = dkv::check_usage(dkv::kDkstampInfo, args); status >= 0) return status;
+    if (dkv::console_session_start(&dkv::on_ctrl_break) != 0) return 1;
+    return dkv::dkstamp_run(args);
+}
