@@ -1,9 +1,10 @@
 // How every program ends: the display goes back to what it was at start (restore_display), then
-// the process ends with a status. Quitting, the out-of-memory ends and declining to go on with a
-// wrong date all come here, in dskvault and in the utilities alike.
+// the process ends with a status. Quitting, the out-of-memory ends, declining to go on with a
+// wrong date and the companion programs' ends all come here.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace dkv {
 
@@ -18,7 +19,9 @@ extern ProgramEndState program_end;
 void reset_program_end();
 
 // Restores the display and ends the process with `status`; returns only while a test has set
-// program_end.instead.
-void end_program(int status);
+// program_end.instead. last_words, when not empty ("** Done **"), are written on the restored
+// screen and, once the terminal is given back, on standard output (standard error for a status
+// other than 0), so that they stay visible after the program.
+void end_program(int status, const std::string& last_words = {});
 
 }  // namespace dkv
