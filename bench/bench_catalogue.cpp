@@ -105,7 +105,8 @@ std::size_t catalogue_bytes() {
     std::size_t bytes = catalogue.files.capacity() * sizeof(FileRecord) +
                         catalogue.subdirs.capacity() * sizeof(SubdirRecord) +
                         catalogue.disks.capacity() * sizeof(DiskRecord) +
-                        file_subset.entries.capacity() * sizeof(std::uint16_t);
+                        file_subset.entries.capacity() * sizeof(std::uint32_t) +
+                        file_subset.page_start.capacity();
     auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
     for (unsigned k = 0; k < catalogue.file_count; ++k) {
         bytes += heap(catalogue.files[k].comment) + heap(catalogue.files[k].category);

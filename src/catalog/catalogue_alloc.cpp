@@ -22,6 +22,7 @@ void release_tables() {
     catalogue.subdirs = {};
     catalogue.files = {};
     file_subset.entries = {};
+    file_subset.page_start = {};
     file_subset.count = 0;
     catalogue.disk_count = catalogue.subdir_count = catalogue.file_count = 0;
     catalogue.max_files = catalogue.max_subdirs = catalogue.max_disks = 0;
@@ -54,6 +55,7 @@ bool allocate_catalogue() {
         try {
             catalogue.files.resize(settings.max_files);
             file_subset.entries.resize(settings.max_files);
+            file_subset.page_start.resize(settings.max_files);
             catalogue.subdirs.resize(settings.max_subdirs);
             catalogue.disks.resize(settings.max_disks);
         } catch (const std::bad_alloc&) {

@@ -19,9 +19,10 @@ extern ProgramEndState program_end;
 void reset_program_end();
 
 // Restores the display and ends the process with `status`; returns only while a test has set
-// program_end.instead. last_words, when not empty ("** Done **"), are written on the restored
-// screen and, once the terminal is given back, on standard output (standard error for a status
-// other than 0), so that they stay visible after the program.
-void end_program(int status, const std::string& last_words = {});
+// program_end.instead. last_words ("** Done **"), when not empty, are written on the restored
+// screen; transcript, once the terminal is given back, on standard output, so that what the run
+// found stays visible after the program.
+void end_program(int status, const std::string& last_words = {},
+                 const std::string& transcript = {});
 
 }  // namespace dkv

@@ -16,6 +16,10 @@
 
 namespace dkv {
 
+UtilityState utility_state;
+
+void reset_utility_state() { utility_state = UtilityState{}; }
+
 namespace {
 
 bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "-?"; }
@@ -116,14 +120,27 @@ bool edit_name_field(std::string& name) {
     return !edit_state.edit_aborted;
 }
 
+void utility_note(const std::string& text) {
+    scr_puts(text, 1);
+    utility_remember(text);
+}
+
+void utility_remember(const std::string& text) {
+    std::string line = without_outer_line_ends(text);
+    if (!line.empty()) utility_state.transcript += line + "\n";
+}
+
 int fail_on_status_line(const std::string& text) {
     std::string line = without_outer_line_ends(text);
     show_message(line, msg_bottom);
-    return utility_end(1, line);
+    utility_remember(line);
+    return utility_end(1);
 }
 
 int utility_end(int status, const std::string& final_text) {
-    end_program(status, final_text);
+    // What the run found stays visible once the terminal's own screen is back.
+    utility_remember(final_text);
+    end_program(status, final_text, utility_state.transcript);
     return status;
 }
 
