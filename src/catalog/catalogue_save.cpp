@@ -8,6 +8,7 @@
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
@@ -62,16 +63,16 @@ int erase_file(const std::string& name) {
 // Writes the catalogue into a file just created; 0, or -1 when a write or the close failed (the
 // message is shown).
 int write_into(DosFile& file, const std::string& shown_name) {
-    cat_print("\nSaving to file " + shown_name + "...");
+    scr_puts("\nSaving to file " + shown_name + "...", 1);
     scr_sync_cursor(1);
     LineWriter out = dos_line_writer(file);
     if (write_catalogue(out) != 0 || !out.flush()) {
-        cat_show("Error writing file");
+        show_message("Error writing file", 0);
         file.close();
         return -1;
     }
     if (file.close() != DOS_OK) {
-        cat_show("Error closing file");
+        show_message("Error closing file", 0);
         return -1;
     }
     return 0;
@@ -82,7 +83,7 @@ int write_into(DosFile& file, const std::string& shown_name) {
 int write_to(const std::string& name) {
     DosFile file;
     if (create_file(name, file) != DOS_OK) {
-        cat_show(format_text("Unable to open file %s for output", name.c_str()));
+        show_message(format_text("Unable to open file %s for output", name.c_str()), 0);
         return 1;
     }
     return write_into(file, name);
@@ -98,24 +99,25 @@ int replace_without_backup(const std::string& name) {
     if (retry_write(name, [&] {
             return dos_create_unique(parts.drive + parts.directory, 0, file.handle, temporary);
         }) != DOS_OK) {
-        cat_show(format_text("Unable to open file %s for output", name.c_str()));
+        show_message(format_text("Unable to open file %s for output", name.c_str()), 0);
         return 1;
     }
     file.open = true;
     int result = write_into(file, name);
     if (result != 0) {
         dos_delete(temporary);
-        cat_show("The previous database was left unchanged");
+        show_message("The previous database was left unchanged", 0);
         return result;
     }
     if (erase_file(name) != DOS_OK) {
         dos_delete(temporary);
-        cat_show(format_text("Unable to erase %s, new file not saved", name.c_str()));
+        show_message(format_text("Unable to erase %s, new file not saved", name.c_str()), 0);
         return -1;
     }
     if (rename_file(temporary, name) != DOS_OK) {
-        cat_show(format_text("Unable to rename %s as %s, the database is saved in %s",
-                             temporary.c_str(), name.c_str(), temporary.c_str()));
+        show_message(format_text("Unable to rename %s as %s, the database is saved in %s",
+                                 temporary.c_str(), name.c_str(), temporary.c_str()),
+                     0);
         return -1;
     }
     return 0;
@@ -128,12 +130,12 @@ void restore_previous(const std::string& name, const std::string& backup, bool c
     const bool cleared = !created || dos_delete(name) == DOS_OK;
     if (cleared && dos_rename(backup, name) == DOS_OK) {
         if (same_dos_name(catalogue.only_good_backup, backup)) catalogue.only_good_backup.clear();
-        if (created) cat_show("The previous database is kept in " + name);
+        if (created) show_message("The previous database is kept in " + name, 0);
         return;
     }
     // An incomplete file of the catalogue's name is left: the backup must outlive the next save.
     if (!cleared) catalogue.only_good_backup = backup;
-    cat_show("The previous database is kept in " + backup);
+    show_message("The previous database is kept in " + backup, 0);
 }
 
 // The previous file becomes the backup before the new one is written. 0 when saved.
@@ -143,17 +145,18 @@ int replace_keeping_backup(const std::string& name, const std::string& backup) {
     if (!backup_is_only_copy) {
         if (dos_file_exists(backup)) {
             if (erase_file(backup) != DOS_OK) {
-                cat_show("Unable to erase old .BAK file, new file not saved");
+                show_message("Unable to erase old .BAK file, new file not saved", 0);
                 return 1;
             }
-            cat_print("Erasing old .BAK file\n");
+            scr_puts("Erasing old .BAK file\n", 1);
         }
         if (rename_file(name, backup) != DOS_OK) {
-            cat_show(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
-                                 backup.c_str()));
+            show_message(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
+                                     backup.c_str()),
+                         0);
             return 1;
         }
-        cat_print("Old file renamed " + backup + "\n");
+        scr_puts("Old file renamed " + backup + "\n", 1);
     }
     // Otherwise the backup is the last good copy and the file of this name an incomplete one left
     // by a failed save: the new file is written over that one and the backup stays.
@@ -198,13 +201,13 @@ int save_catalogue() {
     if (edit_state.edit_aborted) return 0;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.find(' ') != std::string::npos) {
-        cat_show("You don't really want a blank in the middle\nof the file name do you?");
+        show_message("You don't really want a blank in the middle\nof the file name do you?", 0);
         return 0;
     }
     std::string backup = with_extension(name, ".BAK");
     bool make_backup = settings.create_bak != 0;
     if (make_backup && same_dos_name(name, backup)) {
-        cat_show("You don't really want to use .BAK as the file extension do you?");
+        show_message("You don't really want to use .BAK as the file extension do you?", 0);
         return 0;
     }
     if (run_drive_check(name) != 0) return 0;
@@ -215,15 +218,15 @@ int save_catalogue() {
     } else if (make_backup) {
         result = replace_keeping_backup(name, backup);
     } else {
-        cat_print(name + " already exists, OK to overwrite it (Y/N)? ");
-        if (!catalogue_hooks.answer_yes_no(YesNoDefault::none)) {
-            cat_show("Database not saved");
+        scr_puts(name + " already exists, OK to overwrite it (Y/N)? ", 1);
+        if (ask_yes_no(2) != 1) {
+            show_message("Database not saved", 0);
             return 0;
         }
         result = replace_without_backup(name);
     }
     if (result == 0) {
-        cat_print("\nReady\n");
+        scr_puts("\nReady\n", 1);
         catalogue.unsaved_changes = false;
         if (same_dos_name(catalogue.only_good_backup, backup)) catalogue.only_good_backup.clear();
     }

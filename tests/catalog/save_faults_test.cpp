@@ -48,10 +48,9 @@ protected:
 };
 
 // Every "kept in" message names a file that holds the previous catalogue.
-void expect_kept_copies_exist(const std::vector<Shown>& shown, const std::filesystem::path& dir,
-                              const std::string& previous) {
+void expect_kept_copies_exist(const std::filesystem::path& dir, const std::string& previous) {
     const std::string kept = "The previous database is kept in C:\\";
-    for (const Shown& s : shown) {
+    for (const ShownMessage& s : recorded_messages()) {
         if (s.text.rfind(kept, 0) != 0) continue;
         EXPECT_EQ(read_file(dir / s.text.substr(kept.size())), previous) << s.text;
     }
@@ -69,24 +68,22 @@ TEST_F(SaveFaults, AFullDiskNeverCostsThePreviousCatalogue) {
     // incomplete file to take for the previous catalogue.
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        shown.clear();
         {
             FileSizeLimit full(4096);
             save();
         }
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown[0].text, "Error writing file");
+        ASSERT_FALSE(shown().empty());
+        EXPECT_EQ(shown()[0].text, "Error writing file");
         EXPECT_TRUE(was_shown("The previous database is kept in C:\\CAT.DIR"));
-        expect_kept_copies_exist(shown, dir.path(), previous);
+        expect_kept_copies_exist(dir.path(), previous);
         EXPECT_EQ(host("CAT.DIR"), previous);
         EXPECT_EQ(host_names(), std::set<std::string>{"CAT.DIR"});
         EXPECT_TRUE(catalogue.unsaved_changes);
     }
 
     // With room again the save goes through, and the backup is the previous catalogue.
-    shown.clear();
     save();
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
     EXPECT_EQ(host("CAT.BAK"), previous);
     EXPECT_GT(host("CAT.DIR").size(), 19000u);
     EXPECT_FALSE(catalogue.unsaved_changes);
@@ -102,31 +99,28 @@ TEST_F(SaveFaults, ABackupLeftAsTheOnlyGoodCopyOutlivesTheNextSave) {
         write_file(dir / "CAT.DIR", "incomplete");
         write_file(dir / "CAT.BAK", "previous");
         catalogue.only_good_backup = "C:\\CAT.BAK";
-        shown.clear();
-        printed.clear();
         if (room) {
             save();
         } else {
             FileSizeLimit full(20);
             save();
         }
-        EXPECT_EQ(printed.find("Erasing old .BAK file"), std::string::npos) << printed;
+        EXPECT_FALSE(printed_has("Erasing old .BAK file")) << printed();
         if (room) {
-            EXPECT_TRUE(shown.empty());
+            EXPECT_TRUE(shown().empty());
             EXPECT_EQ(host("CAT.BAK"), "previous");
             EXPECT_EQ(host("CAT.DIR").substr(0, 9), "DSKVAULT\n");
         } else {
             EXPECT_TRUE(was_shown("The previous database is kept in C:\\CAT.DIR"));
-            expect_kept_copies_exist(shown, dir.path(), "previous");
+            expect_kept_copies_exist(dir.path(), "previous");
         }
         EXPECT_TRUE(catalogue.only_good_backup.empty());
     }
 
     // From then on saves rotate the backup as always.
-    printed.clear();
     const std::string saved = host("CAT.DIR");
     save();
-    EXPECT_NE(printed.find("Erasing old .BAK file"), std::string::npos) << printed;
+    EXPECT_TRUE(printed_has("Erasing old .BAK file")) << printed();
     EXPECT_EQ(host("CAT.BAK"), saved);
 }
 
@@ -140,9 +134,8 @@ TEST_F(SaveFaults, TemporaryFilesNeverTakeAUsersName) {
     disk_of_files("ONE", 1);
 
     settings.create_bak = 0;
-    answers = {true};  // overwrite
-    save();
-    EXPECT_TRUE(shown.empty());
+    save("Y");  // overwrite
+    EXPECT_TRUE(shown().empty());
     EXPECT_EQ(host("CAT.DIR").substr(0, 9), "DSKVAULT\n");
 
     config_state.file_name = "C:\\DSKVAULT.CNF";
@@ -165,12 +158,11 @@ TEST_F(SaveFaults, NoRoomForSubdirectoriesStillKeepsRoot) {
     EXPECT_EQ(catalogue.subdirs[0].name, "Root");
     disk_of_files("FLAT", 3);
     save();
-    ASSERT_TRUE(shown.empty());
+    ASSERT_TRUE(shown().empty());
 
     catalogue.name_given = true;
-    answers = {false};  // no merge: the file replaces what is in memory
-    get();
-    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    get(0, "N");  // no merge: the file replaces what is in memory
+    EXPECT_EQ(recorded_texts(), std::vector<std::string>{"\nMerge with in-memory database? "});
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_EQ(catalogue.file_count, 3);
     EXPECT_EQ(catalogue.subdir_count, 1);
