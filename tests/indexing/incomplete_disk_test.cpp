@@ -152,7 +152,7 @@ TEST_F(IncompleteDisk, DirectoriesTooDeepForADosPathAreNamedAndLeftOut) {
         EXPECT_LE(catalogue.subdirs[j].name.size(), 64u) << catalogue.subdirs[j].name;
 
     reset_console_for_test();
-    run_diskadd(0, " Edeep<Enter> Y");
+    run_diskadd(0, " Edeep<Enter>Y");
     EXPECT_TRUE(said(kCutShortQuestion)) << screen_text();
     EXPECT_TRUE(said("Volume DEEP        replaced")) << screen_text();
     EXPECT_EQ(catalogue.disk_count, 1);
