@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace dkv {
@@ -11,6 +12,10 @@ namespace {
 // A wait that finds no key at all keeps delivering Esc; this many in a row means the program
 // is looping on a key that will never come.
 constexpr int exhausted_limit = 200;
+
+// A wait for a key wakes this often (ms) to look for a SIGTERM or SIGHUP that came just before it
+// began, which would otherwise wait for the next key.
+constexpr int kEndCheckMs = 500;
 
 void push_decoded(const std::vector<uint16_t>& keys) {
     if (!keys.empty()) presenter_key_seen(terminal.presenter);  // a notice has been read
@@ -72,6 +77,7 @@ void queue_key_code(uint16_t key) {
 }
 
 int key_poll() {
+    end_if_asked();
     if (key_input.source == KeySource::queue) return take_queued(false);
     // Long output polls between lines: show it about 25 times a second.
     auto now = std::chrono::steady_clock::now();
@@ -86,6 +92,7 @@ int key_poll() {
 }
 
 bool key_idle(int timeout_ms) {
+    end_if_asked();
     if (key_input.source == KeySource::queue)
         return !key_input.queued.empty() && key_input.queued.front() != key_dump_marker;
     if (!key_input.decoded.empty()) return true;
@@ -94,6 +101,7 @@ bool key_idle(int timeout_ms) {
 }
 
 int key_wait() {
+    end_if_asked();
     if (key_input.before_wait) key_input.before_wait();
     if (key_input.source == KeySource::queue) {
         int byte = take_queued(true);
@@ -104,7 +112,12 @@ int key_wait() {
         return 27;
     }
     while (key_input.decoded.empty()) {
-        if (read_terminal_keys(-1) < 0) terminal_fatal("the terminal closed its input");
+        const int got = read_terminal_keys(kEndCheckMs);
+        end_if_asked();  // a signal interrupted the wait
+        if (got < 0) {
+            end_as_hung_up();
+            terminal_fatal("the terminal closed its input");
+        }
         if (terminal.resized && key_input.before_wait)
             key_input.before_wait();  // redraw for the new size while waiting
     }
