@@ -21,6 +21,7 @@
 #include "tui/macros.h"
 #include "utils/dkmerge.h"
 #include "utils/dkstamp.h"
+#include "utils/utility.h"
 
 namespace dkv {
 namespace {
@@ -56,6 +57,7 @@ protected:
         reset_macros();
         reset_startup();
         reset_catalogue();
+        reset_utility_state();
         drives_reset();
         drives_configure("", dir.path().string());
         DosClockTime day;
