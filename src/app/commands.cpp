@@ -5,10 +5,12 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
+#include "catalog/disk_maintenance.h"
 #include "catalog/startup.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
+#include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
 #include "tui/console.h"
 #include "tui/menu.h"
@@ -56,6 +58,22 @@ int run_list_directory(uint16_t) {
     list_directory();
     return 0;
 }
+int run_purge_dups(uint16_t) {
+    purge_dups();
+    return 0;
+}
+int run_clear_catalogue(uint16_t) {
+    clear_catalogue();
+    return 0;
+}
+int run_remove_disks(uint16_t) {
+    remove_disks();
+    return 0;
+}
+int run_rename_disk(uint16_t upper_case) {
+    rename_disk(upper_case);
+    return 0;
+}
 int run_set_display(uint16_t type) {
     int16_t t = static_cast<int16_t>(type);
     set_display(&t);
@@ -80,12 +98,12 @@ constexpr Command commands[] = {
     {CommandId::list_directory, "Directory listing", run_list_directory, false},
     {CommandId::keyboard_macros, "Keyboard macros", nullptr, false},
     {CommandId::printer_definition, "The printer definition file", nullptr, true},
-    {CommandId::purge_duplicates, "Purging duplicate volumes", nullptr, false},
+    {CommandId::purge_duplicates, "Purging duplicate volumes", run_purge_dups, false},
     {CommandId::save_configuration, "Saving the configuration file", run_save_config, false},
     {CommandId::save_catalogue, "Writing the database", run_save_catalogue, false},
-    {CommandId::remove_all_disks, "Removing all disks", nullptr, false},
-    {CommandId::remove_disks, "Removing disks", nullptr, false},
-    {CommandId::rename_disk, "Renaming a disk", nullptr, false},
+    {CommandId::remove_all_disks, "Removing all disks", run_clear_catalogue, false},
+    {CommandId::remove_disks, "Removing disks", run_remove_disks, false},
+    {CommandId::rename_disk, "Renaming a disk", run_rename_disk, false},
     {CommandId::statistics, "Statistics", run_statistics, false},
     {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", nullptr, false},
     {CommandId::columns, "Multi-column printing and disk covers", nullptr, false},
@@ -121,7 +139,5 @@ int dispatch_command(uint16_t command, const uint16_t* argument) {
     const int result = c.run(argument ? *argument : 0);
     return c.result_counts ? result : 0;
 }
-
-void install_commands() { menu_state.dispatch = dispatch_command; }
 
 }  // namespace dkv
