@@ -28,6 +28,8 @@ const UtilityInfo kDkmergeInfo = {
 namespace {
 
 constexpr std::size_t kMaxArguments = 6;
+const char* const kNoNameCheck =
+    "Warning, not enough memory to do check for duplicate volume names";
 
 struct MergeJob {
     std::string config;
@@ -112,8 +114,7 @@ bool reserve_names(std::vector<VolumeName>& names, std::uint64_t count) {
         names.reserve(static_cast<std::size_t>(count));
         return true;
     } catch (const std::exception&) {  // no memory, or more than a table can hold
-        show_message("Warning, not enough memory to do check for duplicate volume names",
-                     msg_no_wait);
+        show_message(kNoNameCheck, msg_no_wait);
         return false;
     }
 }
@@ -142,9 +143,14 @@ void ask_categories(MergeJob& job) {
     }
 }
 
-void report_duplicates(std::vector<VolumeName>& names) {
-    std::vector<std::string> duplicates =
-        duplicate_names(names, [] { show_message("hugesort failure", 0); });
+void report_duplicates(const std::vector<VolumeName>& names) {
+    std::vector<std::string> duplicates;
+    try {
+        duplicates = duplicate_names(names);
+    } catch (const std::bad_alloc&) {  // the sort's index did not fit beside the table
+        show_message(kNoNameCheck, msg_no_wait);
+        return;
+    }
     for (const std::string& name : duplicates) {
         utility_message(format_text("Error: duplicate volume name %s", name.c_str()));
     }
