@@ -57,9 +57,9 @@ protected:
         return catalogue.subdir_count++;
     }
     // A file "NAME.EXT" on a disk in a subdirectory.
-    static std::uint16_t file(const std::string& spec, std::uint16_t on_disk, std::uint16_t in_subdir,
-                              std::uint32_t size = 0, std::uint16_t date = 0,
-                              std::uint16_t time = 0) {
+    static std::uint16_t file(const std::string& spec, std::uint16_t on_disk,
+                              std::uint16_t in_subdir, std::uint32_t size = 0,
+                              std::uint16_t date = 0, std::uint16_t time = 0) {
         FileRecord& f = catalogue.files[catalogue.file_count];
         f = FileRecord{};
         const std::size_t dot = spec.find('.');

@@ -65,7 +65,7 @@ std::ostream& operator<<(std::ostream& os, const OptionCase& c) { return os << c
 
 class OptionTable : public Selection, public ::testing::WithParamInterface<OptionCase> {};
 
-const Indices everything = {root_id, readme, foo_zip, bar_doc, foo_a01,
+const Indices everything = {root_id, readme, foo_zip, bar_doc,  foo_a01,
                             command, notes,  x_bas,   subdir_id};
 
 Indices all_but(Indices gone) {
@@ -114,7 +114,8 @@ const OptionCase option_cases[] = {
     {"DatesFrom2005", "11<Enter>1/1/05<Enter><Enter>", {foo_zip, bar_doc, notes, x_bas}},
     {"DatesUpTo1989", "11<Enter><Enter>12/31/1989<Enter>", {root_id, foo_a01, subdir_id}},
     {"DatesBoth", "11<Enter>1/1/1990<Enter>12/31/1991<Enter>", {readme, command}},
-    {"DatesInvalidAskedAgain", "11<Enter>1/1<Enter>1/1/2005<Enter><Enter>",
+    {"DatesInvalidAskedAgain",
+     "11<Enter>1/1<Enter>1/1/2005<Enter><Enter>",
      {foo_zip, bar_doc, notes, x_bas}},
     {"SizesDefault", "12<Enter><Enter><Enter>", all_but({x_bas})},
     {"SizesTyped", "12<Enter>100<Enter>5000<Enter>", {readme, foo_zip, bar_doc}},
@@ -243,9 +244,9 @@ TEST_F(Selection, EscAtAValuePromptLeavesTheSubset) {
     subset_all();
     file_subset.count = 3;
     file_subset.previous_valid = true;
-    for (const char* keys : {"3<Enter><Esc>", "12<Enter><Esc>", "11<Enter><Esc>",
-                             "1<Enter><Esc>", "17<Enter>x<Enter><Esc>", "8<Enter><Enter>",
-                             "-8<Enter>abc<Enter>", "16<Enter><Enter>"}) {
+    for (const char* keys :
+         {"3<Enter><Esc>", "12<Enter><Esc>", "11<Enter><Esc>", "1<Enter><Esc>",
+          "17<Enter>x<Enter><Esc>", "8<Enter><Enter>", "-8<Enter>abc<Enter>", "16<Enter><Enter>"}) {
         EXPECT_EQ(select(keys), 1) << keys;
         EXPECT_EQ(file_subset.count, 3u) << keys;
         EXPECT_TRUE(file_subset.previous_valid) << keys;
@@ -329,9 +330,8 @@ TEST_P(DiskNameNumber, FirstRunOfDigits) {
 }
 
 const NumberCase number_cases[] = {
-    {"DigitsInside", "DISK12A", 12},  {"NoDigits", "BACKUP", 0},
-    {"FirstRunOnly", "A1B22", 1},     {"Leading", "007", 7},
-    {"Padded", "DISK100    ", 100},   {"Empty", "", 0},
+    {"DigitsInside", "DISK12A", 12}, {"NoDigits", "BACKUP", 0},      {"FirstRunOnly", "A1B22", 1},
+    {"Leading", "007", 7},           {"Padded", "DISK100    ", 100}, {"Empty", "", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, DiskNameNumber, ::testing::ValuesIn(number_cases),
