@@ -140,6 +140,4 @@ int dispatch_command(uint16_t command, const uint16_t* argument) {
     return c.result_counts ? result : 0;
 }
 
-void install_commands() { menu_state.dispatch = dispatch_command; }
-
 }  // namespace dkv
