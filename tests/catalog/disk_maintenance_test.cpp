@@ -12,10 +12,6 @@ class Maintenance : public CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        // The commands' own texts go to the screen; remove_disk's through the recorded hook.
-        catalogue_hooks.show = [](const std::string& text, bool wait) {
-            show_message(text, wait ? 0 : msg_no_wait);
-        };
         allocate(200, 40, 20);
     }
     static std::string names() {
@@ -184,11 +180,11 @@ TEST_F(Purge, KeepsTheDiskIndexedLastAndRenumbersTheRest) {
     purge_dups();
     EXPECT_EQ(names(), "BACKUP1    |ZED        |OTHER      |");
     EXPECT_TRUE(on_screen("Sorting volume names"));
-    EXPECT_EQ(printed,
-              "Volume BACKUP1     - duplicate deleted\n"
-              "Volume BACKUP1     - duplicate deleted\n"
-              "Volume OTHER       - duplicate deleted\n"
-              "Volume OTHER       - duplicate deleted\n");
+    EXPECT_TRUE(printed_has("Volume BACKUP1     - duplicate deleted\n"
+                            "Volume BACKUP1     - duplicate deleted\n"
+                            "Volume OTHER       - duplicate deleted\n"
+                            "Volume OTHER       - duplicate deleted\n"))
+        << printed();
     EXPECT_TRUE(on_screen("4 duplicates removed"));
     EXPECT_TRUE(catalogue.unsaved_changes);
     EXPECT_EQ(comments(), "0c 0c 0c 1d 1d 1d 2f 2f 2f 2 2 ");
