@@ -5,7 +5,10 @@
 
 #include "app/commands.h"
 #include "catalog/startup.h"
+#include "config/config_file.h"
 #include "indexing/hooks.h"
+#include "select/selwin.h"
+#include "tui/macros.h"
 #include "platform/terminal_session.h"
 #include "tui/menu.h"
 
@@ -14,6 +17,11 @@ int main(int argc, char** argv) {
     dkv::install_startup_hooks();
     dkv::install_indexing_hooks();
     dkv::install_commands();
+    dkv::install_file_selection_window();
+    dkv::set_macro_save_hook([] {
+        dkv::save_config();
+        return 0;
+    });
     dkv::menu_state.after_command = &dkv::after_command;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (dkv::startup_sequence(args) != 0) return 1;
