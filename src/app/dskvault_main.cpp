@@ -7,9 +7,9 @@
 #include "catalog/startup.h"
 #include "config/config_file.h"
 #include "indexing/hooks.h"
+#include "platform/terminal_session.h"
 #include "select/selwin.h"
 #include "tui/macros.h"
-#include "platform/terminal_session.h"
 #include "tui/menu.h"
 
 int main(int argc, char** argv) {

@@ -20,7 +20,7 @@ namespace dkv {
 namespace {
 
 constexpr int kFirstTextRow = 14;
-constexpr std::size_t kLineLimit = 80;  // longer lines come out as several screen lines
+constexpr std::size_t kLineLimit = 80;  // a screen line holds 79 characters of the file
 
 // The file's path on the first indexing drive: its root, the subdirectory, the name.
 std::string path_of(const FileRecord& file) {
@@ -39,8 +39,7 @@ std::string path_of(const FileRecord& file) {
 
 // The disk in the drive is the file's, or has no label to tell.
 bool right_disk(const FileRecord& file) {
-    std::optional<DirResult> found =
-        FILEDIRX(settings.index_drive1.root, search_label, scan_names);
+    std::optional<DirResult> found = FILEDIRX(settings.index_drive1.root, search_label, scan_names);
     if (!found || found->label.empty()) return true;
     std::string label = found->label;
     std::string expected =
@@ -53,6 +52,7 @@ bool right_disk(const FileRecord& file) {
 }
 
 void start_page_area() {
+    con_clear_rows(screen.rows - 1, screen.rows - 1);
     con_goto(10, screen.rows - 1, 1);
     scr_puts_hl("HOME for top-of-file, F10 to return, any other to continue");
     scr_clear_eol(1);
@@ -71,25 +71,52 @@ void show_line(std::string line) {
 
 enum class PageEnd { more, end_of_file };
 
-PageEnd show_page(LineReader& reader) {
+// The next screen line of the file: up to its line end, or 79 characters of a longer line, whose
+// rest comes as the next screen lines (no character is lost at the split). False at the end of
+// the file (a read error ends it too) with nothing read.
+struct ScreenLineReader {
+    LineReader& file;
+    bool after_split = false;  // the last line was cut at 79 characters
+
+    bool next(std::string& line) {
+        const bool strip = settings.strip_high_bit != 0;
+        for (;;) {
+            line.clear();
+            bool ended = false;  // by its line end
+            for (int c; line.size() < kLineLimit - 1;) {
+                if ((c = file.get()) < 0) break;
+                if (c == '\n') {
+                    ended = true;
+                    break;
+                }
+                line.push_back(static_cast<char>(strip ? (c & 0x7F) : c));
+            }
+            const bool split_before = after_split;
+            after_split = !ended && line.size() == kLineLimit - 1;
+            if (!ended && line.empty()) return false;
+            // A line of exactly 79 characters: its line end is not another, empty line.
+            if (split_before && ended && (line.empty() || line == "\r")) continue;
+            return true;
+        }
+    }
+};
+
+PageEnd show_page(ScreenLineReader& reader) {
     const int lines = std::max(1, screen.rows - 16);
-    const bool strip = settings.strip_high_bit != 0;
     for (int shown = 0; shown < lines; ++shown) {
         std::string line;
-        const bool more = read_file_line(line, kLineLimit, reader, strip);
-        if (!more) {
-            // The last line may have no line end.
-            if (!line.empty()) show_line(line);
-            return PageEnd::end_of_file;
-        }
+        if (!reader.next(line)) return PageEnd::end_of_file;
         show_line(line);
     }
-    return PageEnd::more;
+    // A file that ends with the page says so now, not after an empty page.
+    const bool more = reader.file.pos < reader.file.end || reader.file.fill();
+    return more ? PageEnd::more : PageEnd::end_of_file;
 }
 
 // Pages until F10. Home reopens the file at its start.
 void page_through(DosFile& file) {
-    LineReader reader = dos_line_reader(file);
+    LineReader lines = dos_line_reader(file);
+    ScreenLineReader reader{lines};
     start_page_area();
     for (;;) {
         const PageEnd end = show_page(reader);
@@ -105,7 +132,8 @@ void page_through(DosFile& file) {
         if (key == key_home) {
             uint32_t position = 0;
             dos_seek(file.handle, 0, DOS_SEEK_SET, position);
-            reader = dos_line_reader(file);
+            lines = dos_line_reader(file);
+            reader.after_split = false;
             start_page_area();
             continue;
         }

@@ -21,7 +21,8 @@ constexpr int child_defaults[] = {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGTERM, SI
 // While it runs, Ctrl-C and Ctrl-\ typed at its prompt must not count as Ctrl-Break here, nor end
 // this program (they reach us too when the program does no job control).
 struct IgnoreTerminalSignals {
-    struct sigaction saved_int {}, saved_quit {};
+    struct sigaction saved_int {
+    }, saved_quit{};
     IgnoreTerminalSignals() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -55,7 +56,8 @@ struct IgnoreTerminalSignals {
 // one that dies hard may not, so we take our group's place in the foreground again.
 void take_terminal_back() {
     if (!isatty(terminal.in_fd)) return;
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGTTOU, &ignore, &saved);
@@ -79,9 +81,7 @@ bool get_environment(const char* name, std::string& value) {
     return true;
 }
 
-void set_environment(const char* name, const std::string& value) {
-    setenv(name, value.c_str(), 1);
-}
+void set_environment(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
 
 bool run_command_processor(const std::string& program, const std::string& banner,
                            std::string& error) {
@@ -101,11 +101,9 @@ bool run_command_processor(const std::string& program, const std::string& banner
     if (started) {
         int err = 0;
         ssize_t n;
-        while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-        }
+        while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {}
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         if (n == static_cast<ssize_t>(sizeof err)) {
             started = false;
             error = std::strerror(err);

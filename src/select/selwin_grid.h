@@ -9,9 +9,9 @@
 namespace dkv {
 
 struct SelwinGrid {
-    int columns = 5;           // screen columns / 15
-    int rows = 23;             // entries per column: screen rows - 2
-    std::size_t entries = 0;   // subdirectories and files together
+    int columns = 5;          // screen columns / 15
+    int rows = 23;            // entries per column: screen rows - 2
+    std::size_t entries = 0;  // subdirectories and files together
     int per_page() const { return columns * rows; }
 };
 

@@ -56,7 +56,8 @@ uint16_t& value_at(int set, int column) {
 void cycle(int set, int column, int step) {
     uint16_t& value = value_at(set, column);
     int count = column == kind_column ? (set == colour_border ? 2 : 4) : 8;
-    int current = column == kind_column && set == colour_border ? border_kind(value) : value % count;
+    int current =
+        column == kind_column && set == colour_border ? border_kind(value) : value % count;
     value = static_cast<uint16_t>((current + step + count) % count);
 }
 

@@ -40,7 +40,8 @@ int dos_shell() {
     int16_t type = screen.display_type;
     set_display(&type);
     if (!ran) {
-        show_message("Error executing program or unable to load ", msg_bottom | msg_quiet | msg_no_wait);
+        show_message("Error executing program or unable to load ",
+                     msg_bottom | msg_quiet | msg_no_wait);
         show_message(program, msg_here | msg_quiet);
     }
     set_console_mode(1);
