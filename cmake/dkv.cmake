@@ -13,16 +13,48 @@ function(dkv_library name)
   endif()
 endfunction()
 
-# dkv_test(NAME DEPS...): one GoogleTest binary from every .cpp in the calling folder.
-# Every test needs the fixtures made by real tools (see tests/fixtures/make_fixtures.sh).
+# dkv_test(NAME DEPS... [FIXTURES FAMILY...]): one GoogleTest binary from every .cpp in the calling
+# folder. FIXTURES names the tool-made fixture families its tests read (images, archives, ...:
+# tests/fixtures/make_FAMILY.sh); the tests run after those are made, and need no others. Every
+# test binary depends on the programs of src/app, so building it rebuilds what its whole-program
+# tests run.
 function(dkv_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FIXTURES")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} dkv_testsupport GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES FIXTURES_REQUIRED dkv_fixtures)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} dkv_testsupport GTest::gtest_main)
+  get_property(app_targets DIRECTORY ${PROJECT_SOURCE_DIR}/src/app PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${app_targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      add_dependencies(${name} ${target})
+    endif()
+  endforeach()
+  set(properties)
+  if(arg_FIXTURES)
+    get_property(known GLOBAL PROPERTY DKV_FIXTURE_FAMILIES)
+    foreach(family ${arg_FIXTURES})
+      if(NOT family IN_LIST known)
+        message(FATAL_ERROR "dkv_test(${name}): no fixture family '${family}' (tests/fixtures/make_${family}.sh)")
+      endif()
+      set_property(GLOBAL APPEND PROPERTY DKV_FIXTURE_USERS_${family} fixtures_for_${name})
+    endforeach()
+    set(properties PROPERTIES FIXTURES_REQUIRED fixtures_for_${name})
+  endif()
+  # Test names are the cases' own names; the parameter values are printed when a case fails.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${properties})
+endfunction()
+
+# Called once tests/ is read: a family's setup test sets up the fixture of each binary reading it.
+function(dkv_fixture_setups)
+  get_property(families GLOBAL PROPERTY DKV_FIXTURE_FAMILIES)
+  foreach(family ${families})
+    get_property(users GLOBAL PROPERTY DKV_FIXTURE_USERS_${family})
+    if(users)
+      set_tests_properties(fixtures_${family} PROPERTIES FIXTURES_SETUP "${users}")
+    endif()
+  endforeach()
 endfunction()

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what the build and the tests need, builds with warnings as errors, and runs every test:
+# once in a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-test-deps.sh
+bash scripts/install-test-deps.sh build-packages.txt test-packages.txt
 jobs=$(nproc)
 fixtures=$PWD/build/fixtures
-cmake -S . -B build -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" -DDKV_BENCH=ON >/dev/null
+cmake -S . -B build -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" -DDKV_BENCH=ON -DDKV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -DDKV_SANITIZE=ON -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" >/dev/null
+cmake -S . -B build-asan -DDKV_SANITIZE=ON -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" -DDKV_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,12 +5,18 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
+#include "catalog/disk_maintenance.h"
 #include "catalog/startup.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
+#include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
+<<<<<<< HEAD
 #include "tui/colour_selection.h"
+=======
+#include "output/listing.h"
+>>>>>>> main
 #include "tui/console.h"
 #include "tui/dos_shell.h"
 #include "tui/macros.h"
@@ -55,14 +61,35 @@ int run_label_disk(uint16_t) {
     label_disk();
     return 0;
 }
+int run_list_files(uint16_t argument) {
+    list_files(argument);
+    return 0;
+}
 int run_list_directory(uint16_t) {
     list_directory();
     return 0;
 }
+<<<<<<< HEAD
 int run_dos_shell(uint16_t) { return dos_shell(); }
 int run_keyboard_macros(uint16_t mode) { return keyboard_macros(mode); }
 int run_colours(uint16_t) {
     colour_selection();
+=======
+int run_purge_dups(uint16_t) {
+    purge_dups();
+    return 0;
+}
+int run_clear_catalogue(uint16_t) {
+    clear_catalogue();
+    return 0;
+}
+int run_remove_disks(uint16_t) {
+    remove_disks();
+    return 0;
+}
+int run_rename_disk(uint16_t upper_case) {
+    rename_disk(upper_case);
+>>>>>>> main
     return 0;
 }
 int run_set_display(uint16_t type) {
@@ -81,7 +108,7 @@ constexpr Command commands[] = {
     {CommandId::screen_method, "Screen writing method", run_set_display, false},
     {CommandId::dos_shell, "The DOS shell", run_dos_shell, false},
     {CommandId::quit, "Quit", run_quit, false},
-    {CommandId::list_files, "File selection and listing", nullptr, false, true},
+    {CommandId::list_files, "File selection and listing", run_list_files, false, true},
     {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
     {CommandId::load_catalogue, "Loading a database", run_getdkv, false},
     {CommandId::label_disk, "Disk labeling", run_label_disk, false},
@@ -89,12 +116,12 @@ constexpr Command commands[] = {
     {CommandId::list_directory, "Directory listing", run_list_directory, false},
     {CommandId::keyboard_macros, "Keyboard macros", run_keyboard_macros, false},
     {CommandId::printer_definition, "The printer definition file", nullptr, true},
-    {CommandId::purge_duplicates, "Purging duplicate volumes", nullptr, false},
+    {CommandId::purge_duplicates, "Purging duplicate volumes", run_purge_dups, false},
     {CommandId::save_configuration, "Saving the configuration file", run_save_config, false},
     {CommandId::save_catalogue, "Writing the database", run_save_catalogue, false},
-    {CommandId::remove_all_disks, "Removing all disks", nullptr, false},
-    {CommandId::remove_disks, "Removing disks", nullptr, false},
-    {CommandId::rename_disk, "Renaming a disk", nullptr, false},
+    {CommandId::remove_all_disks, "Removing all disks", run_clear_catalogue, false},
+    {CommandId::remove_disks, "Removing disks", run_remove_disks, false},
+    {CommandId::rename_disk, "Renaming a disk", run_rename_disk, false},
     {CommandId::statistics, "Statistics", run_statistics, false},
     {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", nullptr, false},
     {CommandId::columns, "Multi-column printing and disk covers", nullptr, false},
@@ -130,7 +157,5 @@ int dispatch_command(uint16_t command, const uint16_t* argument) {
     const int result = c.run(argument ? *argument : 0);
     return c.result_counts ? result : 0;
 }
-
-void install_commands() { menu_state.dispatch = dispatch_command; }
 
 }  // namespace dkv

@@ -77,12 +77,14 @@ struct Catalogue {
     std::string file_name;       // the current catalogue file name (DOS path)
 };
 
-// The current selection and order of files; allocated with the tables. Bit 15 of an entry is a
-// transient mark of the listings.
+// The current selection and order of files; allocated with the tables. Entries are file indices
+// in 32 bits, so a larger file table needs no new layout; the listings' page-start marks are kept
+// beside the entries (one per entry), never in them.
 struct FileSubset {
-    std::vector<std::uint16_t> entries;
-    std::uint16_t count = 0;
-    bool previous_valid = false;
+    std::vector<std::uint32_t> entries;
+    std::vector<std::uint8_t> page_start;  // 1: a listing began a page at this entry
+    std::uint32_t count = 0;
+    bool previous_valid = false;  // the last selection kept at least one file
 };
 
 extern Catalogue catalogue;

@@ -8,6 +8,7 @@
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
@@ -49,20 +50,20 @@ bool same_dos_name(const std::string& a, const std::string& b) {
 int write_to(const std::string& name, const std::string& shown_name) {
     DosFile file;
     if (dos_create(name, 0, file.handle) != DOS_OK) {
-        cat_show(format_text("Unable to open file %s for output", shown_name.c_str()));
+        show_message(format_text("Unable to open file %s for output", shown_name.c_str()), 0);
         return 1;
     }
     file.open = true;
-    cat_print("\nSaving to file " + shown_name + "...");
+    scr_puts("\nSaving to file " + shown_name + "...", 1);
     scr_sync_cursor(1);
     LineWriter out = dos_line_writer(file);
     if (write_catalogue(out) != 0 || !out.flush()) {
-        cat_show("Error writing file");
+        show_message("Error writing file", 0);
         file.close();
         return -1;
     }
     if (file.close() != DOS_OK) {
-        cat_show("Error closing file");
+        show_message("Error closing file", 0);
         return -1;
     }
     return 0;
@@ -77,17 +78,18 @@ int replace_without_backup(const std::string& name) {
     int result = write_to(temporary, name);
     if (result != 0) {
         dos_delete(temporary);
-        if (result < 0) cat_show("The previous database was left unchanged");
+        if (result < 0) show_message("The previous database was left unchanged", 0);
         return result;
     }
     if (dos_delete(name) != DOS_OK) {
         dos_delete(temporary);
-        cat_show(format_text("Unable to erase %s, new file not saved", name.c_str()));
+        show_message(format_text("Unable to erase %s, new file not saved", name.c_str()), 0);
         return -1;
     }
     if (dos_rename(temporary, name) != DOS_OK) {
-        cat_show(format_text("Unable to rename %s as %s, the database is saved in %s",
-                             temporary.c_str(), name.c_str(), temporary.c_str()));
+        show_message(format_text("Unable to rename %s as %s, the database is saved in %s",
+                                 temporary.c_str(), name.c_str(), temporary.c_str()),
+                     0);
         return -1;
     }
     return 0;
@@ -98,21 +100,22 @@ int replace_without_backup(const std::string& name) {
 int replace_keeping_backup(const std::string& name, const std::string& backup) {
     if (dos_file_exists(backup)) {
         if (dos_delete(backup) != DOS_OK) {
-            cat_show("Unable to erase old .BAK file, new file not saved");
+            show_message("Unable to erase old .BAK file, new file not saved", 0);
             return 1;
         }
-        cat_print("Erasing old .BAK file\n");
+        scr_puts("Erasing old .BAK file\n", 1);
     }
     if (dos_rename(name, backup) != DOS_OK) {
-        cat_show(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
-                             backup.c_str()));
+        show_message(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
+                                 backup.c_str()),
+                     0);
         return 1;
     }
-    cat_print("Old file renamed " + backup + "\n");
+    scr_puts("Old file renamed " + backup + "\n", 1);
     int result = write_to(name, name);
     // Nothing could be written: the previous catalogue goes back to its own name.
     if (result > 0 && dos_rename(backup, name) == DOS_OK) return result;
-    if (result != 0) cat_show("The previous database is kept in " + backup);
+    if (result != 0) show_message("The previous database is kept in " + backup, 0);
     return result;
 }
 
@@ -152,13 +155,13 @@ int save_catalogue() {
     if (edit_state.edit_aborted) return 0;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.find(' ') != std::string::npos) {
-        cat_show("You don't really want a blank in the middle\nof the file name do you?");
+        show_message("You don't really want a blank in the middle\nof the file name do you?", 0);
         return 0;
     }
     std::string backup = with_extension(name, ".BAK");
     bool make_backup = settings.create_bak != 0;
     if (make_backup && same_dos_name(name, backup)) {
-        cat_show("You don't really want to use .BAK as the file extension do you?");
+        show_message("You don't really want to use .BAK as the file extension do you?", 0);
         return 0;
     }
     if (run_drive_check(name) != 0) return 0;
@@ -169,15 +172,15 @@ int save_catalogue() {
     } else if (make_backup) {
         result = replace_keeping_backup(name, backup);
     } else {
-        cat_print(name + " already exists, OK to overwrite it (Y/N)? ");
-        if (!catalogue_hooks.answer_yes_no(YesNoDefault::none)) {
-            cat_show("Database not saved");
+        scr_puts(name + " already exists, OK to overwrite it (Y/N)? ", 1);
+        if (ask_yes_no(2) != 1) {
+            show_message("Database not saved", 0);
             return 0;
         }
         result = replace_without_backup(name);
     }
     if (result == 0) {
-        cat_print("\nReady\n");
+        scr_puts("\nReady\n", 1);
         catalogue.unsaved_changes = false;
     }
     return 0;

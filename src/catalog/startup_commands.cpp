@@ -7,18 +7,10 @@
 #include "catalog/startup.h"
 #include "platform/memory.h"
 #include "tui/console.h"
+#include "tui/program_end.h"
 #include "tui/screen.h"
 
 namespace dkv {
-
-void end_program(int status) {
-    if (startup.exit_hook) {
-        startup.exit_hook(status);
-        return;
-    }
-    restore_display();
-    std::exit(status);
-}
 
 int show_banner() {
     scr_puts("\nDSKVAULT disk indexing program version ", 1);

@@ -50,12 +50,24 @@ void appendf(std::string& out, const char* format, auto... values) {
     if (n > 0) out.append(buffer, size_t(std::min<int>(n, sizeof buffer - 1)));
 }
 
+// A number right-aligned in width columns (printf's "%*u"), or with leading zeros.
+void append_number(std::string& out, unsigned long value, int width, bool zeros = false) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = n; i < width; ++i) out += zeros ? '0' : ' ';
+    while (n > 0) out += digits[--n];
+}
+
 std::string pad(std::string text, size_t width) {
     text.resize(width, ' ');
     return text;
 }
 
-const FileRecord* record_at(uint16_t index) {
+const FileRecord* record_at(uint32_t index) {
     return index < catalogue.file_count ? &catalogue.files[index] : nullptr;
 }
 
@@ -73,11 +85,11 @@ void file_columns(std::string& out, const FileRecord& file, const FileRecord* pr
     if (settings.name_style == name_style_dotted) {
         out += pad(dotted_name(file), 12);
     } else {
-        appendf(out, "%-9s%-3s", file.name, file.extension);
-        out = pad(out, 12);
+        out += pad(file.name, 9);
+        out += pad(file.extension, 3);
     }
     if (settings.field_duplicate) out += same_name(file, previous) ? '*' : ' ';
-    if (settings.field_size) appendf(out, "%8lu", static_cast<unsigned long>(file.size));
+    if (settings.field_size) append_number(out, file.size, 8);
     if (settings.field_date) {
         const DateParts d = date_parts(file.date);
         if (settings.date_style == date_dd_mon_yy) {
@@ -85,12 +97,23 @@ void file_columns(std::string& out, const FileRecord& file, const FileRecord* pr
         } else {
             unsigned n[3];
             style_order(d, n);
-            appendf(out, "  %2u/%2u/%2u", n[0], n[1], n[2]);
+            out += "  ";
+            append_number(out, n[0], 2);
+            out += '/';
+            append_number(out, n[1], 2);
+            out += '/';
+            append_number(out, n[2], 2);
         }
     }
     if (settings.field_time) {
-        appendf(out, "  %2u:%02u", unsigned(file.time >> 11), unsigned((file.time >> 5) & 63));
-        if (settings.field_seconds) appendf(out, ":%02u", unsigned(file.time & 31) * 2);
+        out += "  ";
+        append_number(out, unsigned(file.time >> 11), 2);
+        out += ':';
+        append_number(out, unsigned((file.time >> 5) & 63), 2, true);
+        if (settings.field_seconds) {
+            out += ':';
+            append_number(out, unsigned(file.time & 31) * 2, 2, true);
+        }
     }
 }
 
@@ -202,7 +225,7 @@ int wrap_field(LineBuffer& line, std::string_view text, int delimiter, bool on, 
     return added;
 }
 
-int format_file_line(LineBuffer& line, uint16_t record, const FileRecord* previous,
+int format_file_line(LineBuffer& line, uint32_t record, const FileRecord* previous,
                      const ListingLayout& layout) {
     line.clear();
     const FileRecord* found = record_at(record);
@@ -212,7 +235,11 @@ int format_file_line(LineBuffer& line, uint16_t record, const FileRecord* previo
         id_label(line.text, file, layout);
     else
         file_columns(line.text, file, previous);
-    if (layout.volume) appendf(line.text, "  %-11s", disk_name_text(file).c_str());
+    if (layout.volume) {
+        const std::string name = disk_name_text(file);
+        line.text += "  ";
+        line.text += pad(name, std::max<size_t>(11, name.size()));
+    }
     if (line.length() > line.width) line.text.resize(size_t(line.width));
 
     int lines = 0;

@@ -13,8 +13,6 @@ namespace dkv {
 
 namespace {
 
-constexpr uint16_t kIndexMask = 0x7FFF;
-
 // First sort keys after which a blank line separates the groups: extension, disk name, disk name
 // as number, subdirectory, category.
 bool groups_by_default(int key) { return key == 2 || key == 3 || key == 4 || key == 5 || key == 8; }
@@ -51,8 +49,7 @@ bool abort_confirmed() {
 
 void output_error() { show_message("Output error (full disk?)", 0); }
 
-const FileRecord* record_of(uint16_t entry) {
-    const uint16_t index = entry & kIndexMask;
+const FileRecord* record_of(uint32_t index) {
     return index < catalogue.file_count ? &catalogue.files[index] : nullptr;
 }
 
@@ -79,7 +76,9 @@ struct Listing {
 int print_file_listing(const std::string& title, ListingCommand command, int first_sort_key,
                        KeyChangeTest key_changed) {
     FileSubset& subset = file_subset;
-    if (subset.count == 0 || subset.entries.size() < subset.count) return 1;
+    if (subset.count == 0 || subset.entries.size() < subset.count ||
+        subset.page_start.size() < subset.count)
+        return 1;
     const bool screen_only = command <= ListingCommand::zippy_search;
     if (open_output(screen_only, 1, 1) != 0) return 1;
 
@@ -90,16 +89,18 @@ int print_file_listing(const std::string& title, ListingCommand command, int fir
     listing.to_screen = output.destination == dest_screen ? 1 : 0;
     const bool screen_out = listing.to_screen != 0;
     const int blank_lines = blank_lines_at_key_change(command, first_sort_key);
-    const std::span<uint16_t> entries(subset.entries.data(), subset.count);
+    const std::span<const uint32_t> entries(subset.entries.data(), subset.count);
+    const std::span<uint8_t> page_starts(subset.page_start.data(), subset.count);
 
-    entries[0] |= kPageStart;
+    std::fill(page_starts.begin(), page_starts.end(), uint8_t(0));
+    page_starts[0] = 1;
     bool failed = !listing.header();
     bool finished = false;
-    uint16_t i = 0;
+    uint32_t i = 0;
     while (!failed) {
         if (i >= entries.size()) {
             // The end: on the screen the pager may still go back to an earlier page.
-            if (screen_out && screen_pager(i, listing.page.page, 1, entries) == 0) {
+            if (screen_out && screen_pager(i, listing.page.page, 1, page_starts) == 0) {
                 failed = !listing.header();
                 continue;
             }
@@ -108,7 +109,7 @@ int print_file_listing(const std::string& title, ListingCommand command, int fir
         }
         const FileRecord* previous = i > 0 ? record_of(entries[i - 1]) : nullptr;
         if (i > 0 && !listing.page.first_line && blank_lines > 0 && key_changed &&
-            key_changed(entries[i - 1] & kIndexMask, entries[i] & kIndexMask)) {
+            key_changed(entries[i - 1], entries[i])) {
             const int room = int(output.lines_per_page) - listing.page.lines;
             for (int n = std::min(blank_lines, room); n > 0; --n) {
                 con_newline(listing.to_screen);
@@ -116,15 +117,15 @@ int print_file_listing(const std::string& title, ListingCommand command, int fir
             }
         }
         if (abort_requested && abort_confirmed()) break;
-        const uint16_t record = entries[i] & kIndexMask;
+        const uint32_t record = entries[i];
         if (output.export_on) {
             out_string(export_record(record, previous, listing.layout));
         } else {
             int lines = format_file_line(listing.line, record, previous, listing.layout);
             if (listing.page.lines + lines > output.lines_per_page && !listing.page.first_line) {
-                entries[i] |= kPageStart;
+                page_starts[i] = 1;
                 if (screen_out) {
-                    if (screen_pager(i, listing.page.page, 0, entries) != 0) break;
+                    if (screen_pager(i, listing.page.page, 0, page_starts) != 0) break;
                     failed = !listing.header();
                     continue;  // from the entry the pager chose
                 }

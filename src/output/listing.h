@@ -34,7 +34,7 @@ struct ListingPage {
 void list_files(uint16_t argument);
 
 // Tells whether the first sort key changes between two subset entries (the sort's own test).
-using KeyChangeTest = bool (*)(uint16_t previous, uint16_t current);
+using KeyChangeTest = bool (*)(uint32_t previous, uint32_t current);
 
 // Lists the current file subset, already chosen and sorted, under `title`. The command decides
 // the destination question and the blank-line question; first_sort_key is the first key of the

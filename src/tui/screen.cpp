@@ -260,7 +260,13 @@ void scr_putc(char c, int to_screen) {
 void scr_puts(const char* text, int to_screen) {
     if (!text) return;
     if (!to_screen) {
-        listing_text(listing_form(text));
+        // Listing lines seldom carry screen marks: those go to the channel as they are.
+        const char* p = text;
+        while (*p && *p != 0x0C && *p != 0x09 && *p != 0x0B) ++p;
+        if (*p == 0)
+            listing_text(std::string_view(text, size_t(p - text)));
+        else
+            listing_text(listing_form(text));
         return;
     }
     uint8_t attr = screen.current_attr;

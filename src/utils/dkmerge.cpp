@@ -60,7 +60,7 @@ void apply_arguments(const std::vector<std::string>& args, MergeJob& job) {
             job.category[i - 4] = {true, args[i]};
         }
     }
-    if (args.size() > kMaxArguments) scr_puts(extra_arguments_text(args[kMaxArguments]), 1);
+    if (args.size() > kMaxArguments) utility_note(extra_arguments_text(args[kMaxArguments]));
 }
 
 int done(int status) { return utility_end(status, std::string("\n") + kDoneText); }
@@ -99,11 +99,10 @@ int check_catalogue_file(InputFile& input, const std::string& name) {
     }
     if (!in.read_counts(input.counts)) return read_failure(input);
     con_begin_line();
-    scr_puts(
-        format_text("%s: %ld disks, %ld subdirectories, %ld files", name.c_str(),
-                    static_cast<long>(input.counts.disks), static_cast<long>(input.counts.subdirs),
-                    static_cast<long>(input.counts.files)),
-        1);
+    utility_note(format_text("%s: %ld disks, %ld subdirectories, %ld files", name.c_str(),
+                             static_cast<long>(input.counts.disks),
+                             static_cast<long>(input.counts.subdirs),
+                             static_cast<long>(input.counts.files)));
     return 0;
 }
 
@@ -151,7 +150,9 @@ void report_duplicates(std::vector<VolumeName>& names) {
     std::vector<std::string> duplicates =
         duplicate_names(names, [] { show_message("hugesort failure", 0); });
     for (const std::string& name : duplicates) {
-        show_message(format_text("Error: duplicate volume name %s", name.c_str()), 0);
+        std::string text = format_text("Error: duplicate volume name %s", name.c_str());
+        show_message(text, 0);
+        utility_remember(text);
     }
 }
 
@@ -159,7 +160,9 @@ int write_output(MergeJob& job, InputFile (&inputs)[2], const CatalogueCounts& t
                  std::vector<VolumeName>* names) {
     OutputFile output;
     if (!output_create(output, job.output, {job.input[0], job.input[1]})) {
-        show_message(format_text("Can't open output file %s", job.output.c_str()), 0);
+        std::string text = format_text("Can't open output file %s", job.output.c_str());
+        show_message(text, 0);
+        utility_remember(text);
         return done(1);
     }
     ask_categories(job);
@@ -227,6 +230,7 @@ int dkmerge_run(const std::vector<std::string>& host_args) {
                                    "Need an output file name", job.output)) {
         return done(1);
     }
+    con_begin_line();
     if (confirm_overwrite(job.output) != 0) return done(1);
     return write_output(job, inputs, total, check_names ? &names : nullptr);
 }

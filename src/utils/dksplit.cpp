@@ -60,7 +60,7 @@ void apply_arguments(const std::vector<std::string>& args, SplitJob& job) {
             job.output_given[which] = apply_name_argument(arg, job.output[which]);
         }
     }
-    if (args.size() > kMaxArguments) scr_puts(extra_arguments_text(args[kMaxArguments]), 1);
+    if (args.size() > kMaxArguments) utility_note(extra_arguments_text(args[kMaxArguments]));
 }
 
 // The header lines and counts; 0 to go on, else the exit status.
@@ -78,11 +78,9 @@ int check_header(InputFile& input) {
         return fail_on_status_line("Bad version\n");
     }
     if (!in.read_counts(input.counts)) return fail_on_status_line("\nError reading input file\n");
-    scr_puts(
-        format_text("%ld disks, %ld subdirectories, %ld files\n",
-                    static_cast<long>(input.counts.disks), static_cast<long>(input.counts.subdirs),
-                    static_cast<long>(input.counts.files)),
-        1);
+    utility_note(format_text(
+        "%ld disks, %ld subdirectories, %ld files\n", static_cast<long>(input.counts.disks),
+        static_cast<long>(input.counts.subdirs), static_cast<long>(input.counts.files)));
     return 0;
 }
 
@@ -141,7 +139,9 @@ int abort_split(OutputFile (&outputs)[2]) {
         }
     }
     scr_clear(1);
-    show_message("\nAborting, zero-byte output files have already been created\n", 0);
+    const char* text = "\nAborting, zero-byte output files have already been created\n";
+    show_message(text, 0);
+    utility_remember(text);
     return utility_end(1);
 }
 

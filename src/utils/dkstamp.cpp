@@ -25,6 +25,7 @@ int done(int status) { return utility_end(status, std::string("\n") + kDoneText)
 // Shown, then the end.
 int fail(const char* text) {
     show_message(text, 0);
+    utility_remember(text);
     return done(1);
 }
 
@@ -60,10 +61,9 @@ int check_header(InputFile& input) {
     }
     if (!in.read_counts(input.counts)) return fail("Error reading input file");
     con_begin_line();
-    scr_puts(format_text(
-                 "%ld disks, %ld subdirectories, %ld files", static_cast<long>(input.counts.disks),
-                 static_cast<long>(input.counts.subdirs), static_cast<long>(input.counts.files)),
-             1);
+    utility_note(format_text(
+        "%ld disks, %ld subdirectories, %ld files", static_cast<long>(input.counts.disks),
+        static_cast<long>(input.counts.subdirs), static_cast<long>(input.counts.files)));
     return 0;
 }
 
@@ -109,7 +109,7 @@ int stamp(InputFile& input, OutputFile& output) {
         return fail(result.read_failed ? "Error reading input file" : "Error writing output file");
     }
     if (result.inserted > 0) {
-        scr_puts(format_text("\n%d .ID entries made", static_cast<int>(result.inserted)), 1);
+        utility_note(format_text("\n%d .ID entries made", static_cast<int>(result.inserted)));
         if (!patch_file_count(output, variant, input.counts.files, result.inserted)) {
             output_discard(output);
             show_message("Error positioning to patch number of files", msg_no_wait);
@@ -136,7 +136,7 @@ int dkstamp_run(const std::vector<std::string>& host_args) {
     for (std::size_t i = 0; i < args.size() && i < 2; ++i) {
         apply_name_argument(args[i], *positions[i]);
     }
-    if (args.size() > 2) scr_puts(extra_arguments_text(args[2]), 1);
+    if (args.size() > 2) utility_note(extra_arguments_text(args[2]));
     config_state.file_name = names.config;
     if (!utility_settings()) return done(1);
 

@@ -6,15 +6,19 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/startup.h"
-#include "indexing/hooks.h"
-#include "platform/terminal_session.h"
+#include "indexing/drive_check.h"
 #include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
 #include "tui/macros.h"
+#include "tui/program_end.h"
 #include "tui/screen.h"
 
 namespace dkv {
+
+UtilityState utility_state;
+
+void reset_utility_state() { utility_state = UtilityState{}; }
 
 namespace {
 
@@ -31,6 +35,13 @@ std::string without_outer_line_ends(const std::string& text) {
 }
 
 }  // namespace
+
+void setup_utility() {
+    // The prompts check the drive as indexing does, with its retry question; the utilities have
+    // no file selection window, so the prompts offer no TAB popup.
+    edit_state.drive_check = [](const std::string& path) { return check_drive(path); };
+    set_file_popup_enabled(false);
+}
 
 int check_usage(const UtilityInfo& info, const std::vector<std::string>& args,
                 std::vector<int> dash_positions) {
@@ -57,8 +68,7 @@ void utility_open(const UtilityInfo& info) {
     startup.critical_action = kCritFail;  // our DOS is version 5
     int16_t detect = display_detect;
     set_display(&detect);
-    install_indexing_hooks();
-    set_file_popup_enabled(false);
+    setup_utility();
     scr_clear(1);
     scr_puts(info.banner, 1);
     scr_puts("\n\n", 1);
@@ -110,26 +120,28 @@ bool edit_name_field(std::string& name) {
     return !edit_state.edit_aborted;
 }
 
+void utility_note(const std::string& text) {
+    scr_puts(text, 1);
+    utility_remember(text);
+}
+
+void utility_remember(const std::string& text) {
+    std::string line = without_outer_line_ends(text);
+    if (!line.empty()) utility_state.transcript += line + "\n";
+}
+
 int fail_on_status_line(const std::string& text) {
     std::string line = without_outer_line_ends(text);
     show_message(line, msg_bottom);
-    return utility_end(1, line);
+    utility_remember(line);
+    return utility_end(1);
 }
 
 int utility_end(int status, const std::string& final_text) {
-    if (startup.exit_hook) {
-        startup.exit_hook(status);
-        return status;
-    }
-    restore_display();
-    if (!final_text.empty()) scr_puts(final_text + "\n", 1);
-    console_session_end();
-    // The terminal's own screen is back: the last word stays visible there too.
-    if (!final_text.empty()) {
-        std::string line = without_outer_line_ends(final_text);
-        std::fprintf(status == 0 ? stdout : stderr, "%s\n", line.c_str());
-    }
-    std::exit(status);
+    // What the run found stays visible once the terminal's own screen is back.
+    utility_remember(final_text);
+    end_program(status, final_text, utility_state.transcript);
+    return status;
 }
 
 }  // namespace dkv

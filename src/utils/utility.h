@@ -18,6 +18,10 @@ struct UtilityInfo {
     const char* usage;    // "usage: dksplit [CONFIG [INPUT [OUTPUT1 [OUTPUT2]]]]"
 };
 
+// The companion programs' wiring: the prompts' drive check, and no TAB popup. utility_open
+// calls it.
+void setup_utility();
+
 // What the command line asks before the console starts: --help prints the usage line on
 // standard output (status 0), an option the program does not know prints it on standard error
 // (status 2). -1: go on. dash_positions lists the 1-based positions where "-" is a value.
@@ -62,8 +66,23 @@ bool edit_name_field(std::string& name);
 // the end with status 1. Leading and trailing line ends are left out on the one status line.
 int fail_on_status_line(const std::string& text);
 
-// Ends the program: the display restored, the status as the exit status. final_text, when not
-// empty, is printed on the screen and, once the terminal is given back, on standard output.
+// What the run said that is worth keeping once the terminal's own screen is back (the display
+// is cleared at the end): counts, results, failures.
+struct UtilityState {
+    std::string transcript;
+};
+extern UtilityState utility_state;
+void reset_utility_state();
+
+// Prints text and keeps it for the transcript.
+void utility_note(const std::string& text);
+// Keeps text (already shown, as a message) for the transcript.
+void utility_remember(const std::string& text);
+
+// Ends the program through end_program (tui/program_end.h): the display restored, the status as
+// the exit status. final_text, when not empty, is printed on the screen; once the terminal is
+// given back, the transcript and it are written to standard output. Returns the status when a
+// test keeps the program running.
 int utility_end(int status, const std::string& final_text = {});
 
 }  // namespace dkv

@@ -126,6 +126,17 @@ TEST_F(Channel, DiskFileInAMissingFolderIsNotStarted) {
     EXPECT_EQ(output.destination, dest_screen);
 }
 
+TEST_F(Channel, DiskFileOnAnImageIsNotStarted) {
+    // Images take nothing but their label: the file cannot be made, and nothing claims it was.
+    const std::filesystem::path image = fixture_path("images/f1440.img");
+    ASSERT_FALSE(image.empty());
+    drive_mount(3, image.string());
+    queue_keys("DD:\\OUT.TXT<Enter>Y");
+    EXPECT_EQ(open_output(0, 0, 1), 1);
+    EXPECT_NE(screen_text().find("Unable to open D:\\OUT.TXT for output"), std::string::npos);
+    EXPECT_EQ(output.kind, StreamKind::standard_output);
+}
+
 TEST_F(Channel, ExistingFileIsOverwrittenOnlyWhenAllowed) {
     write_file(dir / "OLD.TXT", "keep");
     // N asks for the name again; Esc there cancels.
@@ -220,17 +231,18 @@ TEST_F(Channel, DiskFileIsPostScriptOnlyWithBothSettings) {
 // Pager: a subset of 60 entries shown in pages starting at 0, 22 and 44.
 class Pager : public Channel {
 protected:
-    std::vector<uint16_t> entries = std::vector<uint16_t>(60, 0);
+    std::vector<uint8_t> entries = std::vector<uint8_t>(60, 0);  // the page-start marks
     void SetUp() override {
         Channel::SetUp();
-        entries[0] |= kPageStart;
-        entries[22] |= kPageStart;
-        entries[44] |= kPageStart;
+        entries[0] = 1;
+        entries[22] = 1;
+        entries[44] = 1;
     }
 };
 
 TEST_F(Pager, PromptsNameTheKeysThatWork) {
-    uint16_t entry = 22, page = 2;
+    uint32_t entry = 22;
+    uint16_t page = 2;
     queue_keys("<PgUp>x<PgDn>");
     EXPECT_EQ(screen_pager(entry, page, 0, entries), 0);
     EXPECT_EQ(screen_line(24), "---Top: PgDn or Q for menu---");
@@ -249,7 +261,8 @@ TEST_F(Pager, PromptsNameTheKeysThatWork) {
 }
 
 TEST_F(Pager, PgUpStepsBackOverThePageStarts) {
-    uint16_t entry = 60, page = 4;  // at the end, the third page on the screen
+    uint32_t entry = 60;
+    uint16_t page = 4;  // at the end, the third page on the screen
     queue_keys("<PgUp>");
     EXPECT_EQ(screen_pager(entry, page, 1, entries), 0);
     EXPECT_EQ(entry, 22);
@@ -267,7 +280,8 @@ TEST_F(Pager, PgUpStepsBackOverThePageStarts) {
 }
 
 TEST_F(Pager, ListingOfOnePageEndsWithTheMenuKey) {
-    uint16_t entry = 10, page = 2;
+    uint32_t entry = 10;
+    uint16_t page = 2;
     queue_keys("<Up><Down>x");
     EXPECT_EQ(screen_pager(entry, page, 1, entries), 1);
     EXPECT_NE(screen_text().find("Hit any key to return to menu..."), std::string::npos);

@@ -172,8 +172,8 @@ TEST_F(FileListing, ScreenListingPagesForwardAndBack) {
     EXPECT_EQ(screen_line(2).substr(0, 4), "F001");
     EXPECT_EQ(screen_line(23).substr(0, 4), "F022");
     EXPECT_EQ(screen_line(24), "---Top: PgDn or Q for menu---");
-    EXPECT_EQ(file_subset.entries[22] & kPageStart, kPageStart);
-    EXPECT_EQ(file_subset.entries[44] & kPageStart, kPageStart);
+    EXPECT_EQ(file_subset.page_start[22], 1);
+    EXPECT_EQ(file_subset.page_start[44], 1);
 }
 
 TEST_F(FileListing, ScreenListingEndPrompt) {

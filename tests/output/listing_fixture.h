@@ -73,7 +73,7 @@ protected:
     // Every file in record order in the subset.
     static void subset_all() {
         file_subset.count = catalogue.file_count;
-        for (uint16_t i = 0; i < catalogue.file_count; ++i) file_subset.entries[i] = i;
+        for (uint32_t i = 0; i < catalogue.file_count; ++i) file_subset.entries[i] = i;
     }
     // Only the name column, no other field.
     static void fields_off() {

@@ -61,6 +61,10 @@ struct DamageCase {
     uint16_t expected_code;  // critical-error code of the first failing call, 0 for none
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name << " (from " << c.base << ", critical error " << c.expected_code << ")";
+}
+
 const uint16_t kNotReady = CRIT_NOT_READY + 1, kMedia = CRIT_UNKNOWN_MEDIA + 1,
                kSector = CRIT_SECTOR_NOT_FOUND + 1, kCrc = CRIT_CRC + 1,
                kGeneral = CRIT_GENERAL_FAILURE + 1;

@@ -39,6 +39,10 @@ struct ImageCase {
     const char* label;  // as fls shows it, "" for none
 };
 
+void PrintTo(const ImageCase& c, std::ostream* out) {
+    *out << c.file << " (FAT" << c.fat_bits << ", label \"" << c.label << "\")";
+}
+
 const ImageCase kImages[] = {
     {"f360.img", "", 12, "DISK360    "},    {"f720.img", "", 12, ""},
     {"f1200.img", "", 12, "SYSTEM     "},   {"f1440.img", "", 12, "MY FLOPPY  "},

@@ -9,7 +9,7 @@ namespace dkv::test {
 // A file made by tests/fixtures/make_fixtures.sh (real tools); empty path when the fixtures are absent.
 std::filesystem::path fixture_path(const std::string& name);
 
-// A sample made by a real archiver, in the shared corpus beside the checkout.
+// A sample made by a real archiver, in tests/data/corpus.
 std::filesystem::path corpus_path(const std::string& name);
 
 // A file of the source tree, by its path from the top (tests/fixtures/..., for example).

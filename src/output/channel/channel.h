@@ -22,9 +22,6 @@
 
 namespace dkv {
 
-// Bit 15 of a subset entry: the entry began a page of a listing (the pager steps back over these).
-inline constexpr uint16_t kPageStart = 0x8000;
-
 // Printer port names, by "Printer port Name".
 inline constexpr const char* kPrinterPorts[] = {"PRN", "LPT1", "LPT2", "LPT3", "EPT"};
 
@@ -49,10 +46,11 @@ int end_output(bool finished = true);
 void put_box_sequence(std::string_view sequence, int to_screen, int drawing);
 
 // The pager prompt at the foot of a full screen or at the end of a screen listing. entry is the
-// entry to continue from, page the number the next page header gets; entries are the listing's
-// subset with its page-start marks. Returns 1 to end the listing (Q, Esc, or any key at the end
-// of a listing that fits on one page), else 0 with entry and page set to go on from.
-int screen_pager(uint16_t& entry, uint16_t& page, int at_end, std::span<const uint16_t> entries);
+// entry to continue from, page the number the next page header gets; page_starts are the
+// listing's page-start marks, one per entry (non-zero where a page began). Returns 1 to end the
+// listing (Q, Esc, or any key at the end of a listing that fits on one page), else 0 with entry
+// and page set to go on from.
+int screen_pager(uint32_t& entry, uint16_t& page, int at_end, std::span<const uint8_t> page_starts);
 
 // "Ready printer", a key, and the message line cleared.
 void ready_printer();

@@ -10,10 +10,10 @@ namespace dkv {
 namespace {
 
 // The last page-start mark before entry `before` (0 when there is none).
-size_t page_start_before(std::span<const uint16_t> entries, size_t before) {
-    for (size_t i = std::min(before, entries.size()); i > 0;) {
+size_t page_start_before(std::span<const uint8_t> page_starts, size_t before) {
+    for (size_t i = std::min(before, page_starts.size()); i > 0;) {
         --i;
-        if (entries[i] & kPageStart) return i;
+        if (page_starts[i]) return i;
     }
     return 0;
 }
@@ -32,7 +32,8 @@ std::string pager_prompt(bool at_end, bool first_page) {
 
 }  // namespace
 
-int screen_pager(uint16_t& entry, uint16_t& page, int at_end, std::span<const uint16_t> entries) {
+int screen_pager(uint32_t& entry, uint16_t& page, int at_end,
+                 std::span<const uint8_t> page_starts) {
     // The page number has moved past the header of the page on the screen.
     const bool first_page = page <= 2;
     if (at_end && first_page) {
@@ -56,8 +57,8 @@ int screen_pager(uint16_t& entry, uint16_t& page, int at_end, std::span<const ui
                 return 0;
             case key_pgup: {
                 if (first_page) break;
-                const size_t shown = page_start_before(entries, entry);
-                entry = uint16_t(page_start_before(entries, shown));
+                const size_t shown = page_start_before(page_starts, entry);
+                entry = uint32_t(page_start_before(page_starts, shown));
                 page = uint16_t(page - 2);
                 return 0;
             }

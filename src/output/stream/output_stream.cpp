@@ -58,17 +58,28 @@ void out_string(std::string_view text) {
         for (char c : text) ps_char(c);
         return;
     }
-    if (output.kind == StreamKind::dos_file && text.find_first_of("\n\x01") == text.npos) {
-        output.pending.append(text);  // the common case: a line's text at once
-        if (output.pending.size() >= kFlushBytes) out_flush();
+    if (output.kind != StreamKind::dos_file) {
+        for (char c : text) {
+            if (c == 0x01)
+                put_newline_and_indent();
+            else
+                put_byte(c);
+        }
         return;
     }
-    for (char c : text) {
-        if (c == 0x01)
-            put_newline_and_indent();
-        else
-            put_byte(c);
+    // A file: the runs between line breaks go in whole (a listing line costs no call per byte).
+    std::string& pending = output.pending;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != 0x01) continue;
+        pending.append(text.data() + start, i - start);
+        pending += "\r\n";
+        if (c == 0x01) pending.append(size_t(continuation_indent()), ' ');
+        start = i + 1;
     }
+    pending.append(text.data() + start, text.size() - start);
+    if (pending.size() >= kFlushBytes) out_flush();
 }
 
 void out_attach(uint16_t handle, const std::string& name) {

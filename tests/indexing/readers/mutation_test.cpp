@@ -17,6 +17,10 @@ struct MutationCase {
     PictureParser picture;
 };
 
+void PrintTo(const MutationCase& c, std::ostream* out) {
+    *out << c.file << (c.archive ? " (archive reader)" : " (picture reader)");
+}
+
 const MutationCase mutation_cases[] = {
     {"archives/methods.arc", read_arc, nullptr},
     {"archives/comments.arj", read_arj, nullptr},

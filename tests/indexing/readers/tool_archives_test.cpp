@@ -1,5 +1,5 @@
 // Archives made by the real archivers, read by our parsers and compared with the archivers' own
-// listers, and the real-archiver samples of the shared corpus.
+// listers, and the real-archiver samples of tests/data/corpus.
 #include <gtest/gtest.h>
 
 #include "indexing/readers/comment_text.h"
@@ -13,6 +13,8 @@ struct ToolCase {
     const char* file;
     ArchiveParser parser;
 };
+
+void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.file; }
 
 const ToolCase tool_cases[] = {
     {"paths.zip", read_zip},    {"comments.zip", read_zip},

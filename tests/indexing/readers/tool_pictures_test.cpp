@@ -17,6 +17,10 @@ struct PictureCase {
     const char* description;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << c.file << " (\"" << c.description << "\")";
+}
+
 const PictureCase picture_cases[] = {
     {"win1.bmp", read_bmp, "40x30x2"},
     {"win4.bmp", read_bmp, "40x30x16"},
