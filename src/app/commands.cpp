@@ -12,11 +12,8 @@
 #include "indexing/diskadd.h"
 #include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
-<<<<<<< HEAD
-#include "tui/colour_selection.h"
-=======
 #include "output/listing.h"
->>>>>>> main
+#include "tui/colour_selection.h"
 #include "tui/console.h"
 #include "tui/dos_shell.h"
 #include "tui/macros.h"
@@ -69,12 +66,12 @@ int run_list_directory(uint16_t) {
     list_directory();
     return 0;
 }
-<<<<<<< HEAD
 int run_dos_shell(uint16_t) { return dos_shell(); }
 int run_keyboard_macros(uint16_t mode) { return keyboard_macros(mode); }
 int run_colours(uint16_t) {
     colour_selection();
-=======
+    return 0;
+}
 int run_purge_dups(uint16_t) {
     purge_dups();
     return 0;
@@ -89,7 +86,6 @@ int run_remove_disks(uint16_t) {
 }
 int run_rename_disk(uint16_t upper_case) {
     rename_disk(upper_case);
->>>>>>> main
     return 0;
 }
 int run_set_display(uint16_t type) {
