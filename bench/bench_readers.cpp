@@ -139,7 +139,7 @@ void BM_ZipAdd(benchmark::State& state) { add(state, zipadd, "BIG.ZIP", zip_arch
 // The same with the free-memory figure from a stand-in: the ZIP reader asks after every member,
 // and the host's answer (one system call each time) is most of BM_ZipAdd.
 void BM_ZipAddFixedMemory(benchmark::State& state) {
-    set_free_memory_source([]() -> std::uint32_t { return 1u << 20; });
+    set_free_memory_source([]() -> std::uint64_t { return 1u << 20; });
     add(state, zipadd, "BIG.ZIP", zip_archive());
     memory_reset();
 }

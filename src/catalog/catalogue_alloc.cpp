@@ -46,7 +46,8 @@ bool limits_changed() {
 
 bool allocate_catalogue() {
     settings.max_files = std::min(settings.max_files, kTableClamp);
-    settings.max_subdirs = std::min(settings.max_subdirs, kTableClamp);
+    // Every catalogue has its "Root" entry, which a file must have to be read back.
+    settings.max_subdirs = std::clamp(settings.max_subdirs, std::uint16_t{1}, kTableClamp);
     settings.max_disks = std::min(settings.max_disks, kTableClamp);
 
     release_tables();
@@ -169,9 +170,9 @@ void show_statistics() {
     con_begin_line();
     const std::string text = format_text(
         "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          (%d "
-        "max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
+        "max)\n%10llu  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
         catalogue.file_count, catalogue.max_files, catalogue.subdir_count, catalogue.max_subdirs,
-        catalogue.disk_count, catalogue.max_disks, static_cast<long>(free_memory()),
+        catalogue.disk_count, catalogue.max_disks, static_cast<unsigned long long>(free_memory()),
         catalogue.file_name.c_str());
     scr_puts(text, 1);
 }

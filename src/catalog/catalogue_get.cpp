@@ -37,7 +37,10 @@ void finish_load(const LoadResult& result, bool closed) {
     }
     if (result.comments_cut) show_message("Warning, long comment(s) were found and truncated", 0);
     catalogue.unsaved_changes = catalogue.merging;
-    if (result.reindex) wait_for_menu_key();
+    if (result.reindex) {
+        con_begin_line();  // the pause gets a line of its own, not the end of the last text
+        wait_for_menu_key();
+    }
     if (catalogue.merging && catalogue_hooks.check_duplicate_volumes) {
         catalogue_hooks.check_duplicate_volumes();
     }

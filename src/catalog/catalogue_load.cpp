@@ -114,6 +114,7 @@ void Loader::check_subdir(FileRecord& file) {
         scr_puts(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
                      "\nContact Tessaly for help with data recovery",
                  1);
+        con_begin_line();  // the pause gets a line of its own
         wait_for_menu_key();
     }
     if (dangling_disk) file.disk = static_cast<std::uint16_t>(current);

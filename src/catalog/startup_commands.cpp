@@ -27,7 +27,7 @@ void after_command() {
         startup.no_database_notice = false;
         show_message("No database loaded", msg_no_wait);
     }
-    uint32_t free_bytes = free_memory();
+    uint64_t free_bytes = free_memory();
     if (free_bytes < kLowMemoryBytes) {
         char text[64];
         std::snprintf(text, sizeof text, "Warning, only %ld bytes of memory left",

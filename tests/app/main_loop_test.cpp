@@ -20,8 +20,8 @@ void record_exit(int status) {
     screen_at_exit = screen_text();
 }
 
-uint32_t low_memory() { return 1000; }
-uint32_t plenty_of_memory() { return 500000; }
+uint64_t low_memory() { return 1000; }
+uint64_t plenty_of_memory() { return 500000; }
 
 class MainLoopTest : public ::testing::Test {
 protected:

@@ -146,32 +146,38 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     EXPECT_EQ(host("DSKVAULT.DIR"), "previous");
     EXPECT_TRUE(catalogue.unsaved_changes);
 
-    // A write-protected floppy: the catalogue on it cannot be renamed, nor a new one created.
+    // A floppy image is write-protected: the catalogue on it cannot be renamed, nor a new one
+    // created. Each refusal is the disk's critical error with the retry question first.
     std::filesystem::path image = fixture_path("catalog/catdisk.img");
     ASSERT_FALSE(image.empty());
     std::filesystem::copy_file(image, dir / "disk.img");
     drive_mount(0, (dir / "disk.img").string());
     struct Case {
         const char* name;
+        bool make_backup;
         const char* message;
     } cases[] = {
-        {"A:\\DSKVAULT.DIR",
+        {"A:\\DSKVAULT.DIR", true,
          "Unable to rename A:\\DSKVAULT.DIR as A:\\DSKVAULT.BAK, new file not saved"},
-        {"A:\\NEW.DIR", "Unable to open file A:\\NEW.DIR for output"},
+        {"A:\\NEW.DIR", true, "Unable to open file A:\\NEW.DIR for output"},
+        // Without backups, confirmed: the new file cannot be written beside the old one.
+        {"A:\\DSKVAULT.DIR", false, "Unable to open file A:\\DSKVAULT.DIR for output"},
     };
     for (const Case& c : cases) {
-        clear_recorded_messages();
+        SCOPED_TRACE(c.name);
+        settings.create_bak = c.make_backup ? 1 : 0;
         catalogue.file_name = c.name;
-        save();
-        ASSERT_EQ(shown().size(), 1u) << c.name;
-        EXPECT_EQ(shown()[0].text, c.message);
+        // Overwrite (when asked); retry once, then give up.
+        save(c.make_backup ? "yn" : "Yyn");
+        const std::string error = "Write protect error writing drive A:\n";
+        EXPECT_EQ(recorded_texts(), (std::vector<std::string>{error, error, c.message}));
+        const std::string screen = screen_text();
+        const std::string question = error + "Hit Y to retry, N to cancel operation: ";
+        const size_t first = screen.find(question);
+        ASSERT_NE(first, std::string::npos) << screen;
+        EXPECT_NE(screen.find(question, first + 1), std::string::npos) << screen;  // retried
+        EXPECT_EQ(queued_key_count(), 0u);
     }
-    // Without backups, confirmed: the new file cannot be written beside the old one.
-    settings.create_bak = 0;
-    catalogue.file_name = "A:\\DSKVAULT.DIR";
-    save("Y");
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].text, "Unable to open file A:\\DSKVAULT.DIR for output");
     EXPECT_TRUE(catalogue.unsaved_changes);
     catalogue.name_given = true;
     get(0, "NY");  // no merge; drop the unsaved catalogue: the floppy's is still whole

@@ -10,7 +10,7 @@
 namespace dkv::test {
 namespace {
 
-std::uint32_t free_bytes = 0x7FFFFFFF;
+std::uint64_t free_bytes = 0x7FFFFFFF;
 
 // Keys for a start-up without a configuration file: one to pass its "not found" message, ESC
 // at the catalogue name prompt (an empty catalogue).
@@ -196,6 +196,15 @@ TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
     EXPECT_FALSE(catalogue.unsaved_changes);
     expect_keys_used();  // the first start-up's prompt only: name_given skips the second
     EXPECT_FALSE(catalogue.name_given);
+}
+
+TEST_F(SizeLimits, StatisticsShowAllTheMemoryThereIs) {
+    free_bytes = 6ull << 30;  // more than 32 bits can count
+    queue_keys(kStartWithoutFiles);
+    set_size_limits(0);
+    reset_console_for_test();
+    show_statistics();
+    EXPECT_TRUE(printed_has("\n6442450944  bytes of (contiguous) memory remaining.")) << printed();
 }
 
 TEST_F(SizeLimits, StatisticsOfAFreshStart) {

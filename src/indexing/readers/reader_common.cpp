@@ -135,9 +135,10 @@ struct Recorder {
             --members_before_asking;
             return true;
         }
-        const std::uint32_t free = free_memory();
+        const std::uint64_t free = free_memory();
         if (free >= low_memory_bytes) {
-            members_before_asking = (free - low_memory_bytes) / member_heap_bytes;
+            members_before_asking = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                (free - low_memory_bytes) / member_heap_bytes, 0xFFFFFFFFu));
             return true;
         }
         show_message(low_memory_message, 0);

@@ -230,7 +230,7 @@ TEST_F(ReaderGlue, LimitStopsTheReaderAndIndexing) {
 }
 
 TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember) {
-    set_free_memory_source([]() -> std::uint32_t { return 1000; });
+    set_free_memory_source([]() -> std::uint64_t { return 1000; });
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(catalogue.file_count, archive + 2);
@@ -242,7 +242,7 @@ TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut) {
     // recorded before its test) does.
     static int asked;
     asked = 0;
-    set_free_memory_source([]() -> std::uint32_t { return ++asked == 1 ? 4096 + 2 * 2048 : 100; });
+    set_free_memory_source([]() -> std::uint64_t { return ++asked == 1 ? 4096 + 2 * 2048 : 100; });
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(asked, 2);
