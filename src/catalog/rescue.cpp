@@ -31,7 +31,7 @@ std::vector<std::string> names_in(const std::string& stem, const std::string& ca
     return names;
 }
 
-// The current directory as a full folder name ("C:\\" or "C:\\SUB\\").
+// The current directory as a full folder name (C:\ for the root, C:\SUB\ below it).
 std::string current_folder() {
     const uint8_t drive = dos_get_current_drive();
     std::string directory;
