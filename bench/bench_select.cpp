@@ -42,7 +42,7 @@ const char* const kSelectKeys =
 const char* const kSortKeys = "3,-6,1,2,7<Enter>";
 // The same keys for GNU sort over the text lines (fields: disk|size|name|ext|date time|subdir).
 const std::vector<std::string> kSortArgs = {"-k1,1", "-k2,2nr", "-k3,3", "-k4,4", "-k5,5"};
-const std::vector<std::string> kDuplicateArgs = {"-k3,3", "-k4,4", "-k5,5",
+const std::vector<std::string> kDuplicateArgs = {"-k3,3",  "-k4,4", "-k5,5",
                                                  "-k2,2n", "-k1,1", "-k6,6"};
 
 struct Lcg {
@@ -303,8 +303,9 @@ void program_run(benchmark::State& state, const std::string& command_keys) {
             break;
         }
     }
-    if (state.range(0)) std::filesystem::copy_file(scratch.dir / "screen.txt", "/tmp/bench_select_screen.txt",
-                                                  std::filesystem::copy_options::overwrite_existing);
+    if (state.range(0))
+        std::filesystem::copy_file(scratch.dir / "screen.txt", "/tmp/bench_select_screen.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 void BM_ProgramSelectSort(benchmark::State& state) {
@@ -314,9 +315,7 @@ void BM_ProgramSelectSort(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramSelectSort)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ProgramDuplicates(benchmark::State& state) {
-    program_run(state, "PD<Enter>YYSQ<Esc>");
-}
+void BM_ProgramDuplicates(benchmark::State& state) { program_run(state, "PD<Enter>YYSQ<Esc>"); }
 BENCHMARK(BM_ProgramDuplicates)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start, load and quit: what every program run above costs before its command.
