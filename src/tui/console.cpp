@@ -47,12 +47,6 @@ void con_newline(int mode) {
 
 void con_begin_line() { scr_puts("\x0B", 1); }
 
-void con_carriage_return() {
-    size_t row_bytes = 2 * size_t(screen.columns);
-    screen.cursor_offset = uint16_t(screen.cursor_offset / row_bytes * row_bytes);
-    if (dos_type()) dos_out("\r");
-}
-
 void con_where() {
     unsigned row_bytes = 2u * screen.columns;
     console.cursor_row = uint16_t(screen.cursor_offset / row_bytes);
@@ -165,11 +159,6 @@ void put_line(const char* text, int mode) {
 }
 
 void put_line(const std::string& text, int mode) { put_line(text.c_str(), mode); }
-
-void put_at_forward(int n, const char* text) {
-    con_forward(n);
-    scr_puts(text, 1);
-}
 
 namespace {
 

@@ -63,7 +63,6 @@ void reset_console();
 // Output.
 void con_newline(int mode);
 void con_begin_line();
-void con_carriage_return();
 void con_where();
 void con_goto(int column, int row, int enable);
 void con_forward(int n);
@@ -76,7 +75,6 @@ int put_long(int32_t value, int width, int mode);
 int put_int(int16_t value, int width, int mode);
 void put_line(const char* text, int mode);
 void put_line(const std::string& text, int mode);
-void put_at_forward(int n, const char* text);
 void put_prompt(const char* text);
 void put_prompt(const std::string& text);
 void put_prompt_char(char c);

@@ -60,7 +60,6 @@ void set_file_popup_enabled(bool enabled);
 // The drive check of the indexing layer ("Error reading drive A:, is disk properly inserted?"
 // with retry). Returns 0 when the drive answered, 1 when the user cancelled or the drive is
 // invalid. Installed at start-up; without it every drive counts as ready.
-void set_drive_check_hook(DriveCheckHook hook);
 int run_drive_check(const std::string& path);
 
 // The file selection window, given the typed text as pattern; it may replace the text and sets

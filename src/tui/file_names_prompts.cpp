@@ -6,8 +6,6 @@
 
 namespace dkv {
 
-void set_drive_check_hook(DriveCheckHook hook) { edit_state.drive_check = std::move(hook); }
-
 void set_file_select_hook(FileSelectHook hook) { edit_state.file_select = std::move(hook); }
 
 void set_file_popup_enabled(bool enabled) { edit_state.file_popup = enabled; }
