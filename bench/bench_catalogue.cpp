@@ -21,12 +21,9 @@ using namespace dkv;
 
 constexpr unsigned kFiles = 16383, kSubdirs = 2000, kDisks = 300;
 
-void quiet_hooks() {
+// The console of console_testing.h: messages and output go to the emulated screen.
+void quiet_console() {
     reset_catalogue_hooks();
-    catalogue_hooks.show = [](const std::string&, bool) {};
-    catalogue_hooks.print = [](const std::string&) {};
-    catalogue_hooks.yes_no = [](const std::string&, YesNoDefault) { return false; };
-    catalogue_hooks.answer_yes_no = [](YesNoDefault) { return false; };
     reset_console_for_test();
 }
 
@@ -119,7 +116,7 @@ std::size_t catalogue_bytes() {
 }
 
 void BM_WriteCatalogue(benchmark::State& state) {
-    quiet_hooks();
+    quiet_console();
     fill_largest();
     std::size_t size = 0;
     for (auto _ : state) {
@@ -139,7 +136,7 @@ void BM_WriteCatalogue(benchmark::State& state) {
 BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCatalogue(benchmark::State& state) {
-    quiet_hooks();
+    quiet_console();
     fill_largest();
     const std::string bytes = saved_bytes();
     for (auto _ : state) {
@@ -175,7 +172,7 @@ struct Folder {
 };
 
 void BM_SaveCatalogue(benchmark::State& state) {
-    quiet_hooks();
+    quiet_console();
     Folder folder;
     fill_largest();
     catalogue.file_name = "C:\\BENCH.DIR";
@@ -184,13 +181,14 @@ void BM_SaveCatalogue(benchmark::State& state) {
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_GetCatalogue(benchmark::State& state) {
-    quiet_hooks();
+    quiet_console();
     Folder folder;
     fill_largest();
     catalogue.file_name = "C:\\BENCH.DIR";
     save_with_offered_name();
     for (auto _ : state) {
         catalogue.name_given = true;
+        queue_keys("N");  // not merged with the catalogue in memory: it is replaced
         getdkv(0);
         if (catalogue.file_count != kFiles) state.SkipWithError("load failed");
     }

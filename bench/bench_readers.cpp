@@ -8,12 +8,12 @@
 #include <string>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "indexing/readers/parsers.h"
 #include "indexing/readers/readers.h"
 #include "platform/drive.h"
 #include "platform/memory.h"
+#include "tui/console_testing.h"
 
 namespace {
 
@@ -119,8 +119,7 @@ void add(benchmark::State& state, ReaderFunction reader, const char* dos_name,
     reset_settings();
     reset_catalogue();
     settings.max_files = 2000;
-    catalogue_hooks.print = [](const std::string&) {};
-    catalogue_hooks.show = [](const std::string&, bool) {};
+    reset_console_for_test();  // what a reader writes goes to the emulated screen
     allocate_catalogue();
     init_root_subdir();
     drives_reset();
@@ -140,7 +139,7 @@ void BM_ZipAdd(benchmark::State& state) { add(state, zipadd, "BIG.ZIP", zip_arch
 // The same with the free-memory figure from a stand-in: the ZIP reader asks after every member,
 // and the host's answer (one system call each time) is most of BM_ZipAdd.
 void BM_ZipAddFixedMemory(benchmark::State& state) {
-    set_free_memory_source([]() -> std::uint32_t { return 1u << 20; });
+    set_free_memory_source([]() -> std::uint64_t { return 1u << 20; });
     add(state, zipadd, "BIG.ZIP", zip_archive());
     memory_reset();
 }

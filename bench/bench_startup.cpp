@@ -55,7 +55,6 @@ void BM_StartupToLoadPrompt(benchmark::State& state) {
         dkv::reset_startup();
         dkv::reset_settings();
         dkv::clock_set(at, 1);
-        dkv::install_startup_hooks();
         // A key for "Configuration file ... not found", then Esc at the load prompt.
         dkv::queue_keys("<Enter><Esc>");
         state.ResumeTiming();

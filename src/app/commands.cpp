@@ -12,6 +12,7 @@
 #include "indexing/diskadd.h"
 #include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
+#include "output/listing.h"
 #include "tui/console.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
@@ -54,6 +55,10 @@ int run_label_disk(uint16_t) {
     label_disk();
     return 0;
 }
+int run_list_files(uint16_t argument) {
+    list_files(argument);
+    return 0;
+}
 int run_list_directory(uint16_t) {
     list_directory();
     return 0;
@@ -90,7 +95,7 @@ constexpr Command commands[] = {
     {CommandId::screen_method, "Screen writing method", run_set_display, false},
     {CommandId::dos_shell, "The DOS shell", nullptr, false},
     {CommandId::quit, "Quit", run_quit, false},
-    {CommandId::list_files, "File selection and listing", nullptr, false, true},
+    {CommandId::list_files, "File selection and listing", run_list_files, false, true},
     {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
     {CommandId::load_catalogue, "Loading a database", run_getdkv, false},
     {CommandId::label_disk, "Disk labeling", run_label_disk, false},
@@ -139,7 +144,5 @@ int dispatch_command(uint16_t command, const uint16_t* argument) {
     const int result = c.run(argument ? *argument : 0);
     return c.result_counts ? result : 0;
 }
-
-void install_commands() { menu_state.dispatch = dispatch_command; }
 
 }  // namespace dkv

@@ -15,9 +15,6 @@ inline int dispatch_command(CommandId command, const uint16_t* argument) {
     return dispatch_command(command_number(command), argument);
 }
 
-// Makes the menu engine run its commands through dispatch_command. Call once at start-up.
-void install_commands();
-
 // Whether a command's routine is built into this program (false: it says "not available yet").
 bool command_available(uint16_t command);
 inline bool command_available(CommandId command) {

@@ -1,21 +1,18 @@
 // dskvault: the interactive catalogue program. The console comes up first (the terminal, or a key
-// script when run headless), then the start-up sequence and the main menu for ever.
+// script when run headless), then the program's wiring, the start-up sequence and the main menu
+// for ever. It ends through end_program: the quit command, or start-up giving up.
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "app/dskvault_setup.h"
 #include "catalog/startup.h"
-#include "indexing/hooks.h"
 #include "platform/terminal_session.h"
-#include "tui/menu.h"
+#include "tui/program_end.h"
 
 int main(int argc, char** argv) {
-    if (dkv::console_session_start(&dkv::on_ctrl_break) != 0) return 1;
-    dkv::install_startup_hooks();
-    dkv::install_indexing_hooks();
-    dkv::install_commands();
-    dkv::menu_state.after_command = &dkv::after_command;
+    if (dkv::console_session_start(&dkv::on_ctrl_break) != 0) return 1;  // nothing shown yet
+    dkv::setup_dskvault();
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (dkv::startup_sequence(args) != 0) return 1;
-    dkv::run_main_menu();
+    if (dkv::startup_sequence(args) == 0) dkv::run_main_menu();
+    dkv::end_program(1);
 }

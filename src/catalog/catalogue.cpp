@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalog/catalogue_ui.h"
+#include "tui/console.h"
 
 namespace dkv {
 
@@ -22,7 +23,7 @@ int commit(std::uint16_t& count, std::uint16_t maximum, std::uint16_t lent,
            const char* limit_message) {
     ++count;
     if (count < maximum + lent) return 0;
-    cat_show(format_text(limit_message, static_cast<int>(maximum)));
+    show_message(format_text(limit_message, static_cast<int>(maximum)), 0);
     --count;
     catalogue.abort_indexing = true;
     return 1;
@@ -42,7 +43,8 @@ int commit_subdir() {
 
 int check_disk_room() {
     if (catalogue.disk_count < catalogue.max_disks) return 0;
-    cat_show(format_text("Reached limit of %d disks", static_cast<int>(catalogue.max_disks)));
+    show_message(format_text("Reached limit of %d disks", static_cast<int>(catalogue.max_disks)),
+                 0);
     catalogue.abort_indexing = true;
     return 1;
 }
@@ -87,13 +89,13 @@ std::uint16_t first_file_of_disk(std::uint16_t disk) {
 
 int require_disks() {
     if (catalogue.disk_count != 0) return 0;
-    cat_show("No disks in database", false);
+    show_message("No disks in database", msg_no_wait);
     return 1;
 }
 
 int require_files() {
     if (catalogue.file_count != 0) return 0;
-    cat_show("No files in database", false);
+    show_message("No files in database", msg_no_wait);
     return 1;
 }
 

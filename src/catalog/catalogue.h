@@ -75,6 +75,9 @@ struct Catalogue {
     bool merging = false;
     bool merge_decided = false;  // the question was answered before the ^G detour
     std::string file_name;       // the current catalogue file name (DOS path)
+    // A backup that a failed save left as the only complete copy of the catalogue file (the file
+    // of the catalogue's own name is incomplete): the next save must not erase it.
+    std::string only_good_backup;
 };
 
 // The current selection and order of files; allocated with the tables. Entries are file indices

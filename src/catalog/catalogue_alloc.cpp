@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "platform/memory.h"
 #include "tui/console.h"
+#include "tui/program_end.h"
 
 namespace dkv {
 
@@ -45,7 +46,8 @@ bool limits_changed() {
 
 bool allocate_catalogue() {
     settings.max_files = std::min(settings.max_files, kTableClamp);
-    settings.max_subdirs = std::min(settings.max_subdirs, kTableClamp);
+    // Every catalogue has its "Root" entry, which a file must have to be read back.
+    settings.max_subdirs = std::clamp(settings.max_subdirs, std::uint16_t{1}, kTableClamp);
     settings.max_disks = std::min(settings.max_disks, kTableClamp);
 
     release_tables();
@@ -68,15 +70,13 @@ bool allocate_catalogue() {
         return true;
     }
     release_tables();
-    if (cat_yes_no("Not enough memory.  Do you want to give up and return to DOS? ",
-                   YesNoDefault::no)) {
-        catalogue_hooks.quit(1);
-    }
+    show_message("Not enough memory.  Do you want to give up and return to DOS? ", msg_no_wait);
+    if (ask_yes_no(0) == 1) end_program(1);
     return false;
 }
 
 void free_catalogue() {
-    if (catalogue.disk_count > 0) cat_print("Freeing previously used space...");
+    if (catalogue.disk_count > 0) scr_puts("Freeing previously used space...", 1);
     for (unsigned j = 0; j < catalogue.subdir_count && j < catalogue.subdirs.size(); ++j) {
         catalogue.subdirs[j] = SubdirRecord{};
     }
@@ -102,14 +102,19 @@ void load_settings() {
     if (read_config() != 0) catalogue.name_given = false;
 }
 
+bool erase_allowed() {
+    show_message(
+        "Size limits cannot be changed with a database in memory.\n"
+        "Do you want to erase data in memory? ",
+        msg_no_wait);
+    return ask_yes_no(0) == 1;
+}
+
 // Reallocates for changed maxima; asks first when disks would be lost (unless told not to).
 // Returns 1 when the tables could not be allocated and the user stayed.
 int apply_limits(bool changed, bool ask) {
     if (!changed) return 0;
-    if (ask && catalogue.disk_count > 0 &&
-        !cat_yes_no("Size limits cannot be changed with a database in memory.\n"
-                    "Do you want to erase data in memory? ",
-                    YesNoDefault::no)) {
+    if (ask && catalogue.disk_count > 0 && !erase_allowed()) {
         settings.max_files = catalogue.max_files;
         settings.max_subdirs = catalogue.max_subdirs;
         settings.max_disks = catalogue.max_disks;
@@ -163,12 +168,13 @@ int set_size_limits(int mode) {
 
 void show_statistics() {
     con_begin_line();
-    cat_print(format_text(
+    const std::string text = format_text(
         "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          (%d "
-        "max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
+        "max)\n%10llu  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
         catalogue.file_count, catalogue.max_files, catalogue.subdir_count, catalogue.max_subdirs,
-        catalogue.disk_count, catalogue.max_disks, static_cast<long>(free_memory()),
-        catalogue.file_name.c_str()));
+        catalogue.disk_count, catalogue.max_disks, static_cast<unsigned long long>(free_memory()),
+        catalogue.file_name.c_str());
+    scr_puts(text, 1);
 }
 
 }  // namespace dkv

@@ -16,26 +16,31 @@ namespace {
 // Asks whether to merge or replace; false when the user keeps what is in memory.
 bool decide_merge() {
     if (catalogue.disk_count == 0 || catalogue.merging || catalogue.merge_decided) return true;
-    if (cat_yes_no("\nMerge with in-memory database? ", YesNoDefault::none)) {
+    show_message("\nMerge with in-memory database? ", msg_no_wait);
+    if (ask_yes_no(2) == 1) {
         catalogue.merging = true;
         return true;
     }
-    return !catalogue.unsaved_changes ||
-           cat_yes_no(
-               "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
-               "Do you want to do this? ",
-               YesNoDefault::no);
+    if (!catalogue.unsaved_changes) return true;
+    show_message(
+        "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+        "Do you want to do this? ",
+        msg_no_wait);
+    return ask_yes_no(0) == 1;
 }
 
 void finish_load(const LoadResult& result, bool closed) {
     if (!closed) {
-        cat_print("\nError closing file");
+        scr_puts("\nError closing file", 1);
     } else {
-        cat_print("\n\nDatabase load completed");
+        scr_puts("\n\nDatabase load completed", 1);
     }
-    if (result.comments_cut) cat_show("Warning, long comment(s) were found and truncated");
+    if (result.comments_cut) show_message("Warning, long comment(s) were found and truncated", 0);
     catalogue.unsaved_changes = catalogue.merging;
-    if (result.reindex) wait_for_menu_key();
+    if (result.reindex) {
+        con_begin_line();  // the pause gets a line of its own, not the end of the last text
+        wait_for_menu_key();
+    }
     if (catalogue.merging && catalogue_hooks.check_duplicate_volumes) {
         catalogue_hooks.check_duplicate_volumes();
     }
@@ -52,9 +57,10 @@ int load_named_file() {
     if (run_drive_check(name) != 0) return 0;
     DosFile file;
     if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) {
-        cat_show(
+        show_message(
             format_text("File %s not found, any in-memory\ndata preserved, default name updated",
-                        name.c_str()));
+                        name.c_str()),
+            0);
         return 0;
     }
     file.open = true;

@@ -8,6 +8,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "output/channel/channel.h"
+#include "tui/console.h"
 #include "tui/screen.h"
 
 namespace dkv {
@@ -110,8 +111,10 @@ void Loader::check_subdir(FileRecord& file) {
     if (wrong && !subdir_reported) {
         subdir_reported = true;
         const char* name = disk < d ? catalogue.disks[disk].name : disk_name(current + 1);
-        cat_print(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
-                  "\nContact Tessaly for help with data recovery");
+        scr_puts(std::string("\nInconsistent subdirectory info found starting at disk ") + name +
+                     "\nContact Tessaly for help with data recovery",
+                 1);
+        con_begin_line();  // the pause gets a line of its own
         wait_for_menu_key();
     }
     if (dangling_disk) file.disk = static_cast<std::uint16_t>(current);
@@ -122,9 +125,10 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
     if (disk_of(file) != current) {
         if (!member_reported) {
             member_reported = true;
-            cat_show(
+            show_message(
                 "Invalid volume number found for archive file member(s).  Attempting\n"
-                "repair, some disks may be flagged for reindexing");
+                "repair, some disks may be flagged for reindexing",
+                0);
         }
         file.disk = static_cast<std::uint16_t>(current | kArchiveMember);
     }
@@ -137,7 +141,7 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
     if (reported != current) {
         reported = current;
         reindex_printed = true;
-        cat_print(std::string("\nPlease reindex ") + disk_name(current));
+        scr_puts(std::string("\nPlease reindex ") + disk_name(current), 1);
     }
     file.subdir = 0;
     file.disk = static_cast<std::uint16_t>(current);
@@ -222,10 +226,11 @@ bool read_counts(Loader& load) {
     load.f = load.f0 + file_files;
     if (load.d > catalogue.max_disks || load.s > catalogue.max_subdirs ||
         load.f > catalogue.max_files) {
-        cat_show(format_text("Database too large, requires %u files, %u subdirectories, %u disks",
-                             load.f, load.s, load.d),
-                 false);
-        cat_show("Configuration info must be changed to read this database.");
+        show_message(
+            format_text("Database too large, requires %u files, %u subdirectories, %u disks",
+                        load.f, load.s, load.d),
+            msg_no_wait);
+        show_message("Configuration info must be changed to read this database.", 0);
         load.d = load.d0;
         load.s = load.s0;
         load.f = load.f0;
@@ -247,16 +252,16 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
     } else {
         free_catalogue();
     }
-    cat_print("\nLoading from " + name + "...");
+    scr_puts("\nLoading from " + name + "...", 1);
     scr_sync_cursor(1);
 
     std::string magic;
     read_file_line(magic, kMagicLimit, in);
     if (magic != kCatalogueMagic) {
         if (magic == kExtendedMagic) {
-            cat_show("This database requires DSKVAULT/Extended");
+            show_message("This database requires DSKVAULT/Extended", 0);
         } else {
-            cat_show(format_text("%s is not a DSKVAULT database!", name.c_str()));
+            show_message(format_text("%s is not a DSKVAULT database!", name.c_str()), 0);
         }
         roll_back(load);
         return {LoadResult::ended};
@@ -274,13 +279,14 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
         load.read_subdirs();
         load.read_files();
     } catch (const ReadError&) {
-        cat_show(format_text("Error reading database, nv, ns, nf = %d, %d, %d.", load.nv, load.ns,
-                             load.nf));
+        show_message(format_text("Error reading database, nv, ns, nf = %d, %d, %d.", load.nv,
+                                 load.ns, load.nf),
+                     0);
         roll_back(load);
         return {LoadResult::failed};
     } catch (const std::bad_alloc&) {
         roll_back(load);
-        cat_show("Out of memory in routine getdkv, quit and restart recommended");
+        show_message("Out of memory in routine getdkv, quit and restart recommended", 0);
         return {LoadResult::failed};
     }
     catalogue.disk_count = static_cast<std::uint16_t>(load.d);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_ui.h"
+#include "tui/console.h"
 
 namespace dkv {
 
@@ -73,10 +73,10 @@ std::vector<std::uint16_t> compact_subdirs(std::uint16_t b) {
 int remove_disk(const std::string& name, const std::string& message, int start) {
     int found = find_disk(name, start);
     if (found == kNotFound) return 1;
-    cat_print("Volume ");
-    cat_print(catalogue.disks[found].name);
-    cat_print(" ");
-    cat_print(message);
+    scr_puts("Volume ", 1);
+    scr_puts(catalogue.disks[found].name, 1);
+    scr_puts(" ", 1);
+    scr_puts(message, 1);
 
     auto b = static_cast<std::uint16_t>(found);
     remove_disk_record(b);

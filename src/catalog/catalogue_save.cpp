@@ -8,6 +8,7 @@
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
@@ -44,75 +45,123 @@ bool same_dos_name(const std::string& a, const std::string& b) {
     });
 }
 
-// Writes the catalogue into a new file; 0, 1 when it could not be created, -1 when a write or
-// the close failed (the messages are shown).
-int write_to(const std::string& name, const std::string& shown_name) {
-    DosFile file;
-    if (dos_create(name, 0, file.handle) != DOS_OK) {
-        cat_show(format_text("Unable to open file %s for output", shown_name.c_str()));
-        return 1;
-    }
-    file.open = true;
-    cat_print("\nSaving to file " + shown_name + "...");
+// Creating, renaming and erasing ask to retry on a write-protected disk, as DOS would.
+int create_file(const std::string& name, DosFile& file) {
+    const int rc = retry_write(name, [&] { return dos_create(name, 0, file.handle); });
+    file.open = rc == DOS_OK;
+    return rc;
+}
+
+int rename_file(const std::string& from, const std::string& to) {
+    return retry_write(from, [&] { return dos_rename(from, to); });
+}
+
+int erase_file(const std::string& name) {
+    return retry_write(name, [&] { return dos_delete(name); });
+}
+
+// Writes the catalogue into a file just created; 0, or -1 when a write or the close failed (the
+// message is shown).
+int write_into(DosFile& file, const std::string& shown_name) {
+    scr_puts("\nSaving to file " + shown_name + "...", 1);
     scr_sync_cursor(1);
     LineWriter out = dos_line_writer(file);
     if (write_catalogue(out) != 0 || !out.flush()) {
-        cat_show("Error writing file");
+        show_message("Error writing file", 0);
         file.close();
         return -1;
     }
     if (file.close() != DOS_OK) {
-        cat_show("Error closing file");
+        show_message("Error closing file", 0);
         return -1;
     }
     return 0;
+}
+
+// Writes the catalogue into a new file; 0, 1 when it could not be created, -1 when a write or
+// the close failed (the messages are shown).
+int write_to(const std::string& name) {
+    DosFile file;
+    if (create_file(name, file) != DOS_OK) {
+        show_message(format_text("Unable to open file %s for output", name.c_str()), 0);
+        return 1;
+    }
+    return write_into(file, name);
 }
 
 // Without a backup the old file is replaced only once the new one is complete, so a failed
-// write never leaves the user with neither.
+// write never leaves the user with neither. The new one is written under a name no other file
+// has, so no file of the user's is ever overwritten or erased on the way.
 int replace_without_backup(const std::string& name) {
-    std::string temporary = with_extension(name, ".$$$");
-    if (same_dos_name(name, temporary)) temporary = with_extension(name, ".$$1");
-    dos_delete(temporary);
-    int result = write_to(temporary, name);
+    const FileNameParts parts = split_file_name(name);
+    DosFile file;
+    std::string temporary;
+    if (retry_write(name, [&] {
+            return dos_create_unique(parts.drive + parts.directory, 0, file.handle, temporary);
+        }) != DOS_OK) {
+        show_message(format_text("Unable to open file %s for output", name.c_str()), 0);
+        return 1;
+    }
+    file.open = true;
+    int result = write_into(file, name);
     if (result != 0) {
         dos_delete(temporary);
-        if (result < 0) cat_show("The previous database was left unchanged");
+        show_message("The previous database was left unchanged", 0);
         return result;
     }
-    if (dos_delete(name) != DOS_OK) {
+    if (erase_file(name) != DOS_OK) {
         dos_delete(temporary);
-        cat_show(format_text("Unable to erase %s, new file not saved", name.c_str()));
+        show_message(format_text("Unable to erase %s, new file not saved", name.c_str()), 0);
         return -1;
     }
-    if (dos_rename(temporary, name) != DOS_OK) {
-        cat_show(format_text("Unable to rename %s as %s, the database is saved in %s",
-                             temporary.c_str(), name.c_str(), temporary.c_str()));
+    if (rename_file(temporary, name) != DOS_OK) {
+        show_message(format_text("Unable to rename %s as %s, the database is saved in %s",
+                                 temporary.c_str(), name.c_str(), temporary.c_str()),
+                     0);
         return -1;
     }
     return 0;
 }
 
-// The previous file becomes the backup before the new one is written; whatever fails, the
-// previous catalogue is still there under one of the two names. 0 when saved.
+// After a failed save the incomplete file goes, and the previous catalogue returns to its own
+// name: the next save then finds things as this one did, instead of erasing the only good copy
+// as an old .BAK file. Says where the previous catalogue is once a new file was begun.
+void restore_previous(const std::string& name, const std::string& backup, bool created) {
+    const bool cleared = !created || dos_delete(name) == DOS_OK;
+    if (cleared && dos_rename(backup, name) == DOS_OK) {
+        if (same_dos_name(catalogue.only_good_backup, backup)) catalogue.only_good_backup.clear();
+        if (created) show_message("The previous database is kept in " + name, 0);
+        return;
+    }
+    // An incomplete file of the catalogue's name is left: the backup must outlive the next save.
+    if (!cleared) catalogue.only_good_backup = backup;
+    show_message("The previous database is kept in " + backup, 0);
+}
+
+// The previous file becomes the backup before the new one is written. 0 when saved.
 int replace_keeping_backup(const std::string& name, const std::string& backup) {
-    if (dos_file_exists(backup)) {
-        if (dos_delete(backup) != DOS_OK) {
-            cat_show("Unable to erase old .BAK file, new file not saved");
+    const bool backup_is_only_copy =
+        same_dos_name(catalogue.only_good_backup, backup) && dos_file_exists(backup);
+    if (!backup_is_only_copy) {
+        if (dos_file_exists(backup)) {
+            if (erase_file(backup) != DOS_OK) {
+                show_message("Unable to erase old .BAK file, new file not saved", 0);
+                return 1;
+            }
+            scr_puts("Erasing old .BAK file\n", 1);
+        }
+        if (rename_file(name, backup) != DOS_OK) {
+            show_message(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
+                                     backup.c_str()),
+                         0);
             return 1;
         }
-        cat_print("Erasing old .BAK file\n");
+        scr_puts("Old file renamed " + backup + "\n", 1);
     }
-    if (dos_rename(name, backup) != DOS_OK) {
-        cat_show(format_text("Unable to rename %s as %s, new file not saved", name.c_str(),
-                             backup.c_str()));
-        return 1;
-    }
-    cat_print("Old file renamed " + backup + "\n");
-    int result = write_to(name, name);
-    // Nothing could be written: the previous catalogue goes back to its own name.
-    if (result > 0 && dos_rename(backup, name) == DOS_OK) return result;
-    if (result != 0) cat_show("The previous database is kept in " + backup);
+    // Otherwise the backup is the last good copy and the file of this name an incomplete one left
+    // by a failed save: the new file is written over that one and the backup stays.
+    const int result = write_to(name);
+    if (result != 0) restore_previous(name, backup, result < 0);
     return result;
 }
 
@@ -152,33 +201,34 @@ int save_catalogue() {
     if (edit_state.edit_aborted) return 0;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.find(' ') != std::string::npos) {
-        cat_show("You don't really want a blank in the middle\nof the file name do you?");
+        show_message("You don't really want a blank in the middle\nof the file name do you?", 0);
         return 0;
     }
     std::string backup = with_extension(name, ".BAK");
     bool make_backup = settings.create_bak != 0;
     if (make_backup && same_dos_name(name, backup)) {
-        cat_show("You don't really want to use .BAK as the file extension do you?");
+        show_message("You don't really want to use .BAK as the file extension do you?", 0);
         return 0;
     }
     if (run_drive_check(name) != 0) return 0;
 
     int result = 0;
     if (!dos_file_exists(name)) {
-        result = write_to(name, name);
+        result = write_to(name);
     } else if (make_backup) {
         result = replace_keeping_backup(name, backup);
     } else {
-        cat_print(name + " already exists, OK to overwrite it (Y/N)? ");
-        if (!catalogue_hooks.answer_yes_no(YesNoDefault::none)) {
-            cat_show("Database not saved");
+        scr_puts(name + " already exists, OK to overwrite it (Y/N)? ", 1);
+        if (ask_yes_no(2) != 1) {
+            show_message("Database not saved", 0);
             return 0;
         }
         result = replace_without_backup(name);
     }
     if (result == 0) {
-        cat_print("\nReady\n");
+        scr_puts("\nReady\n", 1);
         catalogue.unsaved_changes = false;
+        if (same_dos_name(catalogue.only_good_backup, backup)) catalogue.only_good_backup.clear();
     }
     return 0;
 }

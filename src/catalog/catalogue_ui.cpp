@@ -2,46 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-
-#include "tui/console.h"
-#include "tui/screen.h"
 
 namespace dkv {
 
 CatalogueHooks catalogue_hooks;
 
-void reset_catalogue_hooks() {
-    CatalogueHooks& h = catalogue_hooks;
-    h.show = [](const std::string& text, bool wait) { show_message(text, wait ? 0 : msg_no_wait); };
-    h.print = [](const std::string& text) { scr_puts(text, 1); };
-    h.yes_no = [](const std::string& question, YesNoDefault answer) {
-        show_message(question, msg_no_wait);
-        return catalogue_hooks.answer_yes_no(answer);
-    };
-    h.answer_yes_no = [](YesNoDefault answer) {
-        int shown = answer == YesNoDefault::no ? 0 : answer == YesNoDefault::yes ? 1 : -1;
-        return ask_yes_no(shown) == 1;
-    };
-    h.quit = [](int status) {
-        restore_display();
-        std::exit(status);
-    };
-    h.check_duplicate_volumes = nullptr;
-}
-
-namespace {
-// The hooks hold working defaults from the start.
-struct HookDefaults {
-    HookDefaults() { reset_catalogue_hooks(); }
-} hook_defaults;
-}  // namespace
-
-void cat_show(const std::string& text, bool wait) { catalogue_hooks.show(text, wait); }
-void cat_print(const std::string& text) { catalogue_hooks.print(text); }
-bool cat_yes_no(const std::string& question, YesNoDefault answer) {
-    return catalogue_hooks.yes_no(question, answer);
-}
+void reset_catalogue_hooks() { catalogue_hooks = CatalogueHooks{}; }
 
 std::string format_text(const char* format, ...) {
     char buffer[512];

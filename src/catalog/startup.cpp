@@ -17,6 +17,7 @@
 #include "tui/macros.h"
 #include "tui/menu.h"
 #include "tui/menu_tables.h"
+#include "tui/program_end.h"
 #include "tui/screen.h"
 
 namespace dkv {

@@ -24,10 +24,6 @@ inline constexpr uint8_t kCritIgnore = 0;
 // Below this many free bytes the main menu warns before every key.
 inline constexpr uint32_t kLowMemoryBytes = 4096;
 
-// How a run ends. Unset, the display is restored and the process ends with the status; tests set
-// it to look at the screen as it was left and to stay in the test.
-using ExitHook = void (*)(int status);
-
 struct StartupState {
     uint8_t critical_action = kCritFail;
     // Today, read once at start-up: the indexed date of new disks and the date of labels written.
@@ -37,7 +33,6 @@ struct StartupState {
     uint16_t today = 0;              // the same as a DOS date word
     std::string scratch;             // the 1024-byte buffer for formatted messages and line input
     bool no_database_notice = true;  // "No database loaded" not shown yet
-    ExitHook exit_hook = nullptr;    // nullptr: end the process
 };
 
 extern StartupState startup;
@@ -76,15 +71,11 @@ bool current_directory(std::string& out);
 
 // Start-up up to and including the first catalogue load (and the size-limits menu when the
 // tables could not be allocated). Returns 0 when the main menu should run; the fatal paths end
-// the program through end_program.
+// the program through end_program (tui/program_end.h).
 int startup_sequence(const std::vector<std::string>& args);
 
 // The main menu, again and again; ends only through the quit command.
 [[noreturn]] void run_main_menu();
-
-// Restores the display and ends the program; with startup.exit_hook set, only calls the hook
-// (which may return; then end_program returns too).
-void end_program(int status);
 
 // The banner: "ABout Dskvault" and start-up. Returns 0.
 int show_banner();
@@ -100,8 +91,5 @@ int quit_program(int quick);
 
 // The Ctrl-Break handler: only sets abort_requested (it runs inside a signal handler).
 void on_ctrl_break();
-
-// Connects the catalogue's way of ending the program to end_program.
-void install_startup_hooks();
 
 }  // namespace dkv

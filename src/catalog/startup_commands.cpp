@@ -7,18 +7,10 @@
 #include "catalog/startup.h"
 #include "platform/memory.h"
 #include "tui/console.h"
+#include "tui/program_end.h"
 #include "tui/screen.h"
 
 namespace dkv {
-
-void end_program(int status) {
-    if (startup.exit_hook) {
-        startup.exit_hook(status);
-        return;
-    }
-    restore_display();
-    std::exit(status);
-}
 
 int show_banner() {
     scr_puts("\nDSKVAULT disk indexing program version ", 1);
@@ -36,7 +28,7 @@ void after_command() {
         startup.no_database_notice = false;
         show_message("No database loaded", msg_no_wait);
     }
-    uint32_t free_bytes = free_memory();
+    uint64_t free_bytes = free_memory();
     if (free_bytes < kLowMemoryBytes) {
         char text[64];
         std::snprintf(text, sizeof text, "Warning, only %ld bytes of memory left",

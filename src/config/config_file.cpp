@@ -55,10 +55,8 @@ int read_whole_file(const std::string& name, std::string& bytes) {
 
 enum class WriteResult { written, not_created, failed };
 
-WriteResult write_new_file(const std::string& name, const std::string& bytes) {
-    DosFile file;
-    if (dos_create(name, 0, file.handle) != DOS_OK) return WriteResult::not_created;
-    file.open = true;
+// Writes the bytes into a file just created, and closes it.
+WriteResult write_into(DosFile& file, const std::string& bytes) {
     uint32_t done = 0;
     const int rc = dos_write(file.handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done);
     const int closed = file.close();
@@ -67,23 +65,34 @@ WriteResult write_new_file(const std::string& name, const std::string& bytes) {
 }
 
 // An existing file is replaced only once the new one is complete beside it, so that a full disk
-// leaves the previous configuration as it was instead of a cut one.
+// leaves the previous configuration as it was instead of a cut one. The new one is written under
+// a name no other file has, so no file of the user's is overwritten or erased on the way. A
+// write-protected disk is reported with the retry question.
 WriteResult replace_file(const std::string& name, const std::string& bytes) {
     uint8_t attribute = 0;
     const bool exists =
         dos_get_attributes(name, attribute) == DOS_OK && (attribute & DOS_ATTR_DIRECTORY) == 0;
+    DosFile file;
+    if (!exists) {
+        if (retry_write(name, [&] { return dos_create(name, 0, file.handle); }) != DOS_OK)
+            return WriteResult::not_created;
+        file.open = true;
+        return write_into(file, bytes);
+    }
     const FileNameParts parts = split_file_name(name);
-    const std::string temporary = parts.drive + parts.directory + parts.base + ".$$$";
-    if (!exists || parts.base.empty() || parts.extension == ".$$$")
-        return write_new_file(name, bytes);
-
-    dos_delete(temporary);
-    const WriteResult result = write_new_file(temporary, bytes);
+    std::string temporary;
+    if (retry_write(name, [&] {
+            return dos_create_unique(parts.drive + parts.directory, 0, file.handle, temporary);
+        }) != DOS_OK)
+        return WriteResult::not_created;
+    file.open = true;
+    const WriteResult result = write_into(file, bytes);
     if (result != WriteResult::written) {
         dos_delete(temporary);
         return result;
     }
-    if (dos_delete(name) != DOS_OK) {  // read-only: it could not have been overwritten either
+    // Read-only: it could not have been overwritten either.
+    if (retry_write(name, [&] { return dos_delete(name); }) != DOS_OK) {
         dos_delete(temporary);
         return WriteResult::not_created;
     }

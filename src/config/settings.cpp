@@ -21,7 +21,7 @@ void reset_settings() {
     settings.screen_method = screen_method;
 }
 
-void defaults_for_memory(uint32_t free_bytes) {
+void defaults_for_memory(uint64_t free_bytes) {
     const bool roomy = free_bytes > 119000;
     settings.max_files = roomy ? 3000 : 1000;
     settings.max_subdirs = roomy ? 600 : 200;

@@ -209,7 +209,7 @@ void reset_settings();
 
 // Lowers the size-limit defaults when little memory is free: 3000/600/300 files, subdirectories and
 // disks with more than 119,000 bytes free, else 1000/200/100.
-void defaults_for_memory(uint32_t free_bytes);
+void defaults_for_memory(uint64_t free_bytes);
 
 // Sets date_order from date_style; a style above 3 is reset to "mm/dd/yy" first.
 void derive_date_order();

@@ -1,38 +1,11 @@
 #include "indexing/disk_error_text.h"
 
+#include "platform/critical_error.h"
 #include "platform/dos.h"
 
 namespace dkv {
 
-namespace {
-
-// Indexed by code - 1.
-constexpr const char* kDiskErrorTexts[16] = {
-    "Write protect",
-    "Unknown unit",
-    "Drive not ready",
-    "Unknown command",
-    "CRC",
-    "Bad request",
-    "Seek",
-    "Unknown media type",
-    "Sector not found",
-    "Printer out of paper (\?\?\?)",
-    "Write fault",
-    "Read fault",
-    "General failure",
-    "Unknown",
-    "Unknown",
-    "Invalid disk change",
-};
-
-}  // namespace
-
-const char* disk_error_text(int code) {
-    // DOS hands out codes we have no name for; they fall on the spare "Unknown" entry.
-    if (code > 16 || code < 1) code = 15;
-    return kDiskErrorTexts[code - 1];
-}
+const char* disk_error_text(int code) { return critical_error_text(code); }
 
 LeftOut left_out_cause(int dos_error) {
     switch (dos_error) {

@@ -126,7 +126,7 @@ Next after_disk(const DiskaddRun& run, const std::string& name) {
     file_subset.previous_valid = false;
     if (run.typed_name || run.mode == scan_manual)
         scr_puts("Name used but not written to disk\n", 1);
-    const uint32_t left = free_memory();
+    const uint64_t left = free_memory();
     if (left < kLowMemoryBytes) {
         char text[64];
         std::snprintf(text, sizeof text, "Warning, only %lu bytes of memory left",

@@ -34,7 +34,7 @@ void add_text(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::string export_record(uint16_t record, const FileRecord* previous,
+std::string export_record(uint32_t record, const FileRecord* previous,
                           const ListingLayout& layout) {
     if (record >= catalogue.file_count) return {};
     const FileRecord& file = catalogue.files[record];

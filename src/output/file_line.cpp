@@ -67,7 +67,7 @@ std::string pad(std::string text, size_t width) {
     return text;
 }
 
-const FileRecord* record_at(uint16_t index) {
+const FileRecord* record_at(uint32_t index) {
     return index < catalogue.file_count ? &catalogue.files[index] : nullptr;
 }
 
@@ -225,7 +225,7 @@ int wrap_field(LineBuffer& line, std::string_view text, int delimiter, bool on, 
     return added;
 }
 
-int format_file_line(LineBuffer& line, uint16_t record, const FileRecord* previous,
+int format_file_line(LineBuffer& line, uint32_t record, const FileRecord* previous,
                      const ListingLayout& layout) {
     line.clear();
     const FileRecord* found = record_at(record);

@@ -50,12 +50,12 @@ int wrap_field(LineBuffer& line, std::string_view text, int delimiter, bool on, 
 // Builds the entry of file record `record` into line (cleared first). previous: the record of the
 // listing's previous entry, for the duplicate mark (null for the first). Returns the number of
 // output lines the entry takes.
-int format_file_line(LineBuffer& line, uint16_t record, const FileRecord* previous,
+int format_file_line(LineBuffer& line, uint32_t record, const FileRecord* previous,
                      const ListingLayout& layout);
 
 // The export record of file record `record` (without its line end), with the separator and
 // quotes of the output channel.
-std::string export_record(uint16_t record, const FileRecord* previous, const ListingLayout& layout);
+std::string export_record(uint32_t record, const FileRecord* previous, const ListingLayout& layout);
 
 // A record's subdirectory text ("Root" or a full path; for a member: its archive's), and the name
 // of its disk.

@@ -50,4 +50,8 @@ void critical_error_clear();
 // Back to the start-up state, for tests.
 void critical_error_reset();
 
+// The name of a recorded code, as the program shows it ("Write protect" for 1, "Drive not ready"
+// for 3). Codes outside 1..16 read as "Unknown".
+const char* critical_error_text(int code);
+
 }  // namespace dkv

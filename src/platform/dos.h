@@ -157,6 +157,16 @@ int dos_open(const std::string& path, int mode, uint16_t& handle);
 // Creates a file or truncates an existing one, open for reading and writing.
 int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle);
 
+// Service 5Bh: creates a file only when no file of that name exists (DOS_FILE_EXISTS otherwise),
+// so nothing is ever truncated, even by another program creating the same name meanwhile.
+int dos_create_new(const std::string& path, uint8_t attribute, uint16_t& handle);
+
+// Service 5Ah: creates a file of a name no file in the directory has: eight hexadecimal digits
+// and the extension ".$$$", made with dos_create_new. The directory is empty (the current one) or
+// ends in a backslash, as A:\DIR\ does; path is the full name of the new file.
+int dos_create_unique(const std::string& directory, uint8_t attribute, uint16_t& handle,
+                      std::string& path);
+
 // Reads or writes up to `count` bytes; `done` is what was transferred (0 at end of file).
 int dos_read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done);
 int dos_write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/critical_error.h"
@@ -99,7 +100,10 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
     return add_file(std::move(file), handle);
 }
 
-int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
+namespace {
+
+// Creates (or, unless only_new, truncates) a file; only_new fails on any existing file.
+int create_file(const std::string& path, uint8_t attribute, bool only_new, uint16_t& handle) {
     handle = 0;
     ensure_drives();
     if (std::string device = dos_device_name(path); !device.empty())
@@ -114,6 +118,7 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     std::string host;
     int rc = find_entry(dir, stored, e);
     if (rc == 0) {
+        if (only_new) return DOS_FILE_EXISTS;
         if (e.attribute & (DOS_ATTR_DIRECTORY | DOS_ATTR_READ_ONLY)) return DOS_ACCESS_DENIED;
         host = host_path_of(dir, e);
     } else if (rc == DOS_FILE_NOT_FOUND) {
@@ -126,8 +131,9 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
     auto file = std::make_unique<OpenFile>();
     file->mode = DOS_OPEN_READ_WRITE;
     mode_t perms = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
-    file->fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms);
-    if (file->fd < 0) return host_error(errno);
+    const int exclusive = only_new ? O_EXCL : 0;
+    file->fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | exclusive, perms);
+    if (file->fd < 0) return errno == EEXIST && only_new ? DOS_FILE_EXISTS : host_error(errno);
     uint8_t kept = attribute & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
     if (kept) {
         // Hidden and system have no host equivalent; we keep them where Samba would.
@@ -145,6 +151,33 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
         if (fstat(file->fd, &st) == 0) fchmod(file->fd, st.st_mode & ~mode_t{0222});
     }
     return add_file(std::move(file), handle);
+}
+
+}  // namespace
+
+int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle) {
+    return create_file(path, attribute, false, handle);
+}
+
+int dos_create_new(const std::string& path, uint8_t attribute, uint16_t& handle) {
+    return create_file(path, attribute, true, handle);
+}
+
+int dos_create_unique(const std::string& directory, uint8_t attribute, uint16_t& handle,
+                      std::string& path) {
+    // Names follow on from the clock, so two programs starting together rarely meet; a name that
+    // is taken is simply the next one's turn.
+    static uint32_t next = static_cast<uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (getpid() << 16));
+    constexpr int kTries = 64;
+    int rc = DOS_FILE_EXISTS;
+    for (int i = 0; i < kTries && rc == DOS_FILE_EXISTS; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(next++));
+        path = directory + name;
+        rc = dos_create_new(path, attribute, handle);
+    }
+    return rc;
 }
 
 int dos_read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done) {

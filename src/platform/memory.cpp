@@ -11,17 +11,16 @@ MemoryState memory_state;
 namespace {
 
 // sysinfo is one system call; /proc/meminfo would cost far more.
-uint32_t host_free_memory() {
+uint64_t host_free_memory() {
     struct sysinfo info {};
-    if (sysinfo(&info) != 0) return 0xFFFFFFFFu;
-    unsigned long long bytes = (static_cast<unsigned long long>(info.freeram) + info.bufferram) *
-                               (info.mem_unit ? info.mem_unit : 1);
-    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+    if (sysinfo(&info) != 0) return 0xFFFFFFFFu;  // unknown: plenty, as DOS would count it
+    return (static_cast<uint64_t>(info.freeram) + info.bufferram) *
+           (info.mem_unit ? info.mem_unit : 1);
 }
 
 constexpr long long kHostFigureLifeNs = 20'000'000;  // 20 ms
 
-uint32_t cached_host_free_memory() {
+uint64_t cached_host_free_memory() {
     long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count();
@@ -36,7 +35,7 @@ uint32_t cached_host_free_memory() {
 
 }  // namespace
 
-uint32_t free_memory() {
+uint64_t free_memory() {
     return memory_state.source ? memory_state.source() : cached_host_free_memory();
 }
 

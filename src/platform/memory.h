@@ -5,21 +5,22 @@
 
 namespace dkv {
 
-using FreeMemorySource = uint32_t (*)();
+using FreeMemorySource = uint64_t (*)();
 
 struct MemoryState {
     FreeMemorySource source = nullptr;  // nullptr: the host's available memory
     // The host's figure is asked for after every file indexed; it is kept for a few milliseconds
     // so that a walk does not make a system call per file for a number that barely moves.
     bool host_known = false;
-    uint32_t host_bytes = 0;
+    uint64_t host_bytes = 0;
     long long host_read_ns = 0;  // steady clock
 };
 
 extern MemoryState memory_state;
 
-// Bytes of memory available, clamped to 32 bits (never fails).
-uint32_t free_memory();
+// Bytes of memory available (never fails). The figure is the host's, however large: a machine
+// has gigabytes where DOS had kilobytes.
+uint64_t free_memory();
 
 // Replaces the source of free_memory (nullptr restores the host's figure).
 void set_free_memory_source(FreeMemorySource source);

@@ -170,10 +170,7 @@ std::string present_frame(PresenterState& state, const VideoMemory& v, const Ter
         }
     }
     state.stale_row = -1;
-    if (draw_the_notice) {
-        draw_notice(out, geometry, state.notice_row, visible_columns);
-        last_attr = -1;
-    }
+    if (draw_the_notice) draw_notice(out, geometry, state.notice_row, visible_columns);
     if (!out.empty())
         out = "\033[?25l" + out +
               "\033[0m\033[?25h";  // no cursor flying over the screen while drawing

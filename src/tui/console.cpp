@@ -36,6 +36,7 @@ void reset_console() {
     console.abort_requested = 0;
     console.paused = false;
     console.mouse_ready = false;
+    console.recorded.clear();
     console.mouse_setup = setup;
     console.mouse_poll = poll;
 }
@@ -105,6 +106,7 @@ void con_beep() {
 }
 
 int show_message(const char* text, int flags) {
+    if (console.recording) console.recorded.push_back({text ? text : "", flags});
     screen.below_menu_dirty = true;
     if (!(flags & msg_quiet)) con_beep();
     if (flags & msg_bottom) {

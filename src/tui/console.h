@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tui/screen.h"
 
@@ -41,6 +42,13 @@ inline constexpr int pending_keys_max = 19;
 using MouseSetupHook = bool (*)();
 using MousePollHook = int (*)();
 
+// A message as show_message was given it. The console keeps them only while a test records
+// (console_testing.h): the screen shows a message's text, but not whether it waited or beeped.
+struct ShownMessage {
+    std::string text;
+    int flags = 0;
+};
+
 struct ConsoleState {
     uint8_t pending_keys[pending_keys_max] = {};
     uint16_t pending_count = 0;
@@ -51,6 +59,8 @@ struct ConsoleState {
     bool mouse_ready = false;
     MouseSetupHook mouse_setup = nullptr;
     MousePollHook mouse_poll = nullptr;
+    bool recording = false;  // keep every message in `recorded` (tests only)
+    std::vector<ShownMessage> recorded;
 };
 
 extern ConsoleState console;

@@ -12,6 +12,7 @@ namespace dkv {
 void reset_console_for_test() {
     reset_screen();
     reset_console();
+    console.recording = true;
     reset_key_input();
     critical_error_reset();
     reset_output();
@@ -29,6 +30,23 @@ bool queue_keys(const std::string& script) {
 }
 
 void queue_key(KeyCode key) { queue_key_code(key); }
+
+const std::vector<ShownMessage>& recorded_messages() { return console.recorded; }
+
+void clear_recorded_messages() { console.recorded.clear(); }
+
+std::vector<std::string> recorded_texts() {
+    std::vector<std::string> texts;
+    for (const ShownMessage& message : console.recorded) texts.push_back(message.text);
+    return texts;
+}
+
+bool was_shown(const std::string& text) {
+    for (const ShownMessage& message : console.recorded) {
+        if (message.text == text) return true;
+    }
+    return false;
+}
 
 size_t queued_key_count() { return key_input.queued.size(); }
 

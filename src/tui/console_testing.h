@@ -6,6 +6,9 @@
 //   int result = ask_yes_no(0);
 //   EXPECT_EQ(screen_line(0), "...");
 //
+// Messages are recorded as show_message gets them (text and flags, see recorded_messages()); the
+// rest of what a routine writes is read back from the screen.
+//
 // When the queued keys run out, a key read delivers Esc; after 200 such reads in a row the test
 // program stops with a message (a loop waiting for a key that never comes would hang otherwise).
 #pragma once
@@ -18,9 +21,18 @@
 namespace dkv {
 
 // Resets screen state, console state, pending keys, the key queue, the critical-error record, the
-// output channel (back to standard output) and
-// the video memory (80 x 25, the VGA type with the default colours). Settings are left alone.
+// output channel (back to standard output) and the video memory (80 x 25, the VGA type with the
+// default colours), and starts recording the messages afresh. Settings are left alone.
 void reset_console_for_test();
+
+// Every message show_message was given since the last reset, in order, with its flags (msg_*).
+const std::vector<ShownMessage>& recorded_messages();
+void clear_recorded_messages();
+// The texts alone, and whether one of them is `text`.
+std::vector<std::string> recorded_texts();
+bool was_shown(const std::string& text);
+// Whether a recorded message waited for a key.
+inline bool waited(const ShownMessage& message) { return !(message.flags & msg_no_wait); }
 
 // Queues keys from a key script ("Y<Enter>", "<F1><Down><C-c>", "<A-x>"); false (and nothing
 // queued) when the script has an unknown <name>.

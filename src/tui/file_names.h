@@ -2,6 +2,7 @@
 // prompts that ask for a file name or confirm overwriting one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,12 @@ void set_file_popup_enabled(bool enabled);
 // with retry). Returns 0 when the drive answered, 1 when the user cancelled or the drive is
 // invalid. Installed at start-up; without it every drive counts as ready.
 int run_drive_check(const std::string& path);
+
+// Runs a call that writes on a drive (create, rename or delete; it returns a DOS result). When the
+// call fails with a critical error, as every write on a write-protected disk does, the error is
+// shown as the drive check shows a drive that cannot be read ("Write protect error writing drive
+// A:") with the same retry question; Y runs the call again. Returns the call's last result.
+int retry_write(const std::string& path, const std::function<int()>& call);
 
 // The file selection window, given the typed text as pattern; it may replace the text and sets
 // edit_state.edit_aborted on Esc. Installed by the selection layer; without it Tab leaves the

@@ -1,8 +1,10 @@
 // The interactive side of file names: the name prompt and the checks made before writing a file.
+#include "platform/critical_error.h"
 #include "platform/dos.h"
 #include "tui/console.h"
 #include "tui/console_settings.h"
 #include "tui/file_names.h"
+#include "tui/screen.h"
 
 namespace dkv {
 
@@ -12,6 +14,23 @@ void set_file_popup_enabled(bool enabled) { edit_state.file_popup = enabled; }
 
 int run_drive_check(const std::string& path) {
     return edit_state.drive_check ? edit_state.drive_check(path) : 0;
+}
+
+int retry_write(const std::string& path, const std::function<int()>& call) {
+    const bool has_drive = path.size() > 1 && path[1] == ':';
+    char letter = has_drive ? path[0] : static_cast<char>('A' + dos_get_current_drive());
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    for (;;) {
+        crit_install();
+        const int result = call();
+        crit_remove();
+        if (result == DOS_OK || crit_code() == 0) return result;
+        show_message(std::string(critical_error_text(crit_code())) + " error writing drive " +
+                         letter + ":\n",
+                     msg_no_wait);
+        put_prompt("Hit Y to retry, N to cancel operation: ");
+        if (ask_yes_no(2) != 1) return result;
+    }
 }
 
 int check_blank_in_name(std::string& name) {

@@ -6,12 +6,12 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/startup.h"
-#include "indexing/hooks.h"
-#include "platform/terminal_session.h"
+#include "indexing/drive_check.h"
 #include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
 #include "tui/macros.h"
+#include "tui/program_end.h"
 #include "tui/screen.h"
 
 namespace dkv {
@@ -35,6 +35,13 @@ std::string without_outer_line_ends(const std::string& text) {
 }
 
 }  // namespace
+
+void setup_utility() {
+    // The prompts check the drive as indexing does, with its retry question; the utilities have
+    // no file selection window, so the prompts offer no TAB popup.
+    edit_state.drive_check = [](const std::string& path) { return check_drive(path); };
+    set_file_popup_enabled(false);
+}
 
 int check_usage(const UtilityInfo& info, const std::vector<std::string>& args,
                 std::vector<int> dash_positions) {
@@ -61,8 +68,7 @@ void utility_open(const UtilityInfo& info) {
     startup.critical_action = kCritFail;  // our DOS is version 5
     int16_t detect = display_detect;
     set_display(&detect);
-    install_indexing_hooks();
-    set_file_popup_enabled(false);
+    setup_utility();
     scr_clear(1);
     scr_puts(info.banner, 1);
     scr_puts("\n\n", 1);
@@ -132,17 +138,10 @@ int fail_on_status_line(const std::string& text) {
 }
 
 int utility_end(int status, const std::string& final_text) {
-    if (startup.exit_hook) {
-        startup.exit_hook(status);
-        return status;
-    }
-    restore_display();
-    if (!final_text.empty()) scr_puts(final_text + "\n", 1);
-    console_session_end();
-    // The terminal's own screen is back: what the run found stays visible there.
+    // What the run found stays visible once the terminal's own screen is back.
     utility_remember(final_text);
-    std::fputs(utility_state.transcript.c_str(), stdout);
-    std::exit(status);
+    end_program(status, final_text, utility_state.transcript);
+    return status;
 }
 
 }  // namespace dkv

@@ -18,6 +18,10 @@ struct UtilityInfo {
     const char* usage;    // "usage: dksplit [CONFIG [INPUT [OUTPUT1 [OUTPUT2]]]]"
 };
 
+// The companion programs' wiring: the prompts' drive check, and no TAB popup. utility_open
+// calls it.
+void setup_utility();
+
 // What the command line asks before the console starts: --help prints the usage line on
 // standard output (status 0), an option the program does not know prints it on standard error
 // (status 2). -1: go on. dash_positions lists the 1-based positions where "-" is a value.
@@ -75,9 +79,10 @@ void utility_note(const std::string& text);
 // Keeps text (already shown, as a message) for the transcript.
 void utility_remember(const std::string& text);
 
-// Ends the program: the display restored, the status as the exit status. final_text, when not
-// empty, is printed on the screen; once the terminal is given back, the transcript and it are
-// written to standard output.
+// Ends the program through end_program (tui/program_end.h): the display restored, the status as
+// the exit status. final_text, when not empty, is printed on the screen; once the terminal is
+// given back, the transcript and it are written to standard output. Returns the status when a
+// test keeps the program running.
 int utility_end(int status, const std::string& final_text = {});
 
 }  // namespace dkv

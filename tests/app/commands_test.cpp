@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/dskvault_setup.h"
 #include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "tui/console_testing.h"
@@ -54,7 +55,7 @@ TEST_F(CommandsTest, CommandsNotBuiltSaySoAndReturnToTheMenu) {
 }
 
 TEST_F(CommandsTest, MenuItemsReachTheTableThroughTheHook) {
-    install_commands();
+    setup_dskvault();
     settings.date_style = date_ymd;
     queue_keys("<Esc>");  // Esc runs "Return to primary configuration menu": command 29
     menu_do(format_menu, 0);

@@ -8,6 +8,7 @@
 #include "platform/memory.h"
 #include "tui/console.h"
 #include "tui/console_testing.h"
+#include "tui/program_end.h"
 
 namespace dkv {
 namespace {
@@ -19,8 +20,8 @@ void record_exit(int status) {
     screen_at_exit = screen_text();
 }
 
-uint32_t low_memory() { return 1000; }
-uint32_t plenty_of_memory() { return 500000; }
+uint64_t low_memory() { return 1000; }
+uint64_t plenty_of_memory() { return 500000; }
 
 class MainLoopTest : public ::testing::Test {
 protected:
@@ -28,7 +29,7 @@ protected:
         reset_console_for_test();
         reset_catalogue();
         reset_startup();
-        startup.exit_hook = &record_exit;
+        program_end.instead = &record_exit;
         exit_status = -1;
         set_free_memory_source(&plenty_of_memory);
     }
@@ -36,6 +37,7 @@ protected:
         memory_reset();
         reset_catalogue();
         reset_startup();
+        reset_program_end();
     }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;

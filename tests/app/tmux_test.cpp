@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "support/headless.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
 
@@ -185,6 +187,48 @@ TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
     tmux.keys("C-c");  // Ctrl-C at the pause stops the listing too
     ASSERT_TRUE(tmux.wait_for("Hit any key to return to menu...")) << tmux.screen();
     tmux.keys("Space");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("C-q");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
+}
+
+// "^F quick find" of a name on an indexed floppy image: the file is shown in the terminal, and Q
+// at the end of the listing goes back to the menu.
+TEST(Tmux, QuickFindShowsTheFileAndQReturnsToTheMenu) {
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    const std::string image = test::fixture_path("indexing/testdisk.img").string();
+    ASSERT_FALSE(image.empty());
+    // The catalogue of the image, made and written in a headless run.
+    test::HeadlessRun indexing;
+    indexing.program = "dskvault";
+    indexing.keys = " <Esc>ai<Space>x<Esc>w<Enter><C-q>";
+    indexing.workdir = folder.path();
+    indexing.env = {{"DKVDRIVES", "A=" + image}, {"DKVCLOCK", "2026-12-22 12:00:00"}};
+    ASSERT_EQ(test::run_headless(indexing).status, 0);
+    ASSERT_TRUE(std::filesystem::exists(folder / "DSKVAULT.DIR"));
+
+    std::string program = test::bin_path("dskvault").string();
+    std::string script = "export TERM=xterm-256color DKVDRIVES=A=" + shell_quoted(image) + "; " +
+                         shell_quoted(program) + "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("Configuration unchanged")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Enter");  // the catalogue written above
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("C-f");
+    ASSERT_TRUE(tmux.wait_for("Enter file selection specs (one per line):")) << tmux.screen();
+    tmux.keys("README.TXT Enter Enter");
+    ASSERT_TRUE(tmux.wait_for("Hit any key to return to menu...")) << tmux.screen();
+    const std::string listing = tmux.screen();
+    EXPECT_NE(listing.find("File Listing"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("README   TXT      20"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("TESTDISK"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("OLD      BAK"), std::string::npos) << listing;
+    tmux.keys("q");
     ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
     tmux.keys("C-q");
     ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();

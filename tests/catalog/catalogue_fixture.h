@@ -1,11 +1,10 @@
-// A fresh catalogue for every test, with the console scripted: messages and printed text are
-// recorded, yes/no questions take their answers from a queue.
+// A fresh catalogue for every test, with the console of console_testing.h: messages are recorded
+// with their flags, the rest of the output is on the screen, and questions are answered by keys.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,52 +13,34 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "tui/console_testing.h"
+#include "tui/program_end.h"
 
 namespace dkv::test {
 
-struct Shown {
-    std::string text;
-    bool wait;
-};
-
 class CatalogueTest : public ::testing::Test {
 protected:
-    std::vector<Shown> shown;
-    std::string printed;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
     int quit_status = -1;
-
-    bool answer_next(YesNoDefault answer) {
-        if (answers.empty()) return answer == YesNoDefault::yes;
-        bool yes = answers.front();
-        answers.pop_front();
-        return yes;
-    }
 
     void SetUp() override {
         reset_catalogue();
         reset_catalogue_hooks();
         reset_settings();
         reset_console_for_test();
-        CatalogueHooks& h = catalogue_hooks;
-        h.show = [this](const std::string& text, bool wait) { shown.push_back({text, wait}); };
-        h.print = [this](const std::string& text) { printed += text; };
-        h.yes_no = [this](const std::string& question, YesNoDefault answer) {
-            questions.push_back(question);
-            return answer_next(answer);
-        };
-        h.answer_yes_no = [this](YesNoDefault answer) {
-            questions.push_back("(printed)");
-            return answer_next(answer);
-        };
-        // The file-name prompts read the console's key queue.
-        h.quit = [this](int status) { quit_status = status; };
+        reset_program_end();
+        program_end.instead = [this](int status) { quit_status = status; };
     }
     void TearDown() override {
         reset_catalogue();
         reset_catalogue_hooks();
         reset_settings();
+        reset_program_end();
+    }
+
+    // The messages since the console was last reset, and the screen as text.
+    static const std::vector<ShownMessage>& shown() { return recorded_messages(); }
+    static std::string printed() { return screen_text(); }
+    static bool printed_has(const std::string& text) {
+        return screen_text().find(text) != std::string::npos;
     }
 
     // Tables of the given maxima, empty with "Root".
@@ -71,34 +52,26 @@ protected:
         init_root_subdir();
     }
 
-    // The commands with the offered file name taken at the prompt (Enter). Keys left over
-    // from a command that did not prompt are dropped.
-    void save() {
+    // The commands on a fresh console, with the offered file name taken at the prompt (Enter).
+    // `keys` answer what the command asks after the name (save) or before it (get: the merge
+    // questions), and the messages that wait.
+    void save(const std::string& keys = "") {
         reset_console_for_test();
-        queue_keys("<Enter>");
+        queue_keys("<Enter>" + keys);
         save_catalogue();
     }
-    void get(int mode = 0) {
+    void get(int mode = 0, const std::string& keys = "") {
         reset_console_for_test();
-        queue_keys("<Enter>");
+        queue_keys(keys + "<Enter>");
         getdkv(mode);
     }
 
-    // The "Hit any key to return to menu..." pauses on the screen since the console was reset.
+    // The "Hit any key to return to menu..." pauses since the console was reset.
     static int menu_waits() {
-        const std::string text = screen_text();
-        const std::string pause = "Hit any key to return to menu...";
         int n = 0;
-        for (size_t at = text.find(pause); at != std::string::npos; at = text.find(pause, at + 1))
-            ++n;
+        for (const ShownMessage& m : recorded_messages())
+            n += m.text == "Hit any key to return to menu...";
         return n;
-    }
-
-    bool was_shown(const std::string& text) const {
-        for (const Shown& s : shown) {
-            if (s.text == text) return true;
-        }
-        return false;
     }
 };
 

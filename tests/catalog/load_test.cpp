@@ -54,8 +54,8 @@ TEST_F(Load, RoundTripKeepsEveryField) {
     EXPECT_EQ(catalogue.files[2].comment, "notes");
     EXPECT_EQ(catalogue.files[2].size, 1234u);
     EXPECT_EQ(saved(), b.data);
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(printed, "\nLoading from C:\\TEST.DIR...");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(printed(), "\nLoading from C:\\TEST.DIR...");
 }
 
 // A line feed inside a text would end its line early and shift every record after it; the
@@ -146,7 +146,7 @@ TEST_F(Load, MergeRenumbersTheFilesRecords) {
     EXPECT_EQ(catalogue.files[22].comment, "kept");
     EXPECT_EQ(catalogue.files[29].category, "cat");
     EXPECT_EQ(catalogue.subdirs[0].name, "Root");
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(Load, CountsAgainstTheMaxima) {
@@ -163,10 +163,10 @@ TEST_F(Load, CountsAgainstTheMaxima) {
     Bytes over;
     over.header(3, 4, 101);
     EXPECT_EQ(load(over.data).status, LoadResult::ended);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "Database too large, requires 101 files, 4 subdirectories, 3 disks");
-    EXPECT_FALSE(shown[0].wait);
-    EXPECT_EQ(shown[1].text, "Configuration info must be changed to read this database.");
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].text, "Database too large, requires 101 files, 4 subdirectories, 3 disks");
+    EXPECT_FALSE(waited(shown()[0]));
+    EXPECT_EQ(shown()[1].text, "Configuration info must be changed to read this database.");
     EXPECT_EQ(catalogue.disk_count, 0);
     EXPECT_EQ(catalogue.subdir_count, 1);
 }
@@ -205,10 +205,10 @@ TEST_F(Load, BadHeadersEndTheLoad) {
             add_disk("KEPT");
             add_file("KEEP", "ME", 0, 0, false, "comment");
             catalogue.unsaved_changes = true;
-            shown.clear();
+            clear_recorded_messages();
             EXPECT_NE(load(c.bytes, merge).status, LoadResult::loaded);
-            ASSERT_EQ(shown.size(), 1u) << c.bytes;
-            EXPECT_EQ(shown[0].text, c.message);
+            ASSERT_EQ(shown().size(), 1u) << c.bytes;
+            EXPECT_EQ(shown()[0].text, c.message);
             EXPECT_EQ(catalogue.subdir_count, 1);
             EXPECT_EQ(catalogue.subdirs[0].name, "Root");
             EXPECT_EQ(catalogue.disk_count, merge ? 1 : 0);
@@ -244,12 +244,12 @@ TEST_F(Load, TruncatedFilesRollBack) {
             add_disk("KEPT");
             add_subdir(0, "\\KEPT");
             add_file("KEEP", "ME", 0, 1, false, "comment");
-            shown.clear();
+            clear_recorded_messages();
             EXPECT_EQ(load(full.substr(0, c.cut), merge).status, LoadResult::failed);
-            ASSERT_EQ(shown.size(), 1u);
+            ASSERT_EQ(shown().size(), 1u);
             // The merge reports its own indices, raised by what is in memory.
             if (!merge) {
-                EXPECT_EQ(shown[0].text, c.message) << c.cut;
+                EXPECT_EQ(shown()[0].text, c.message) << c.cut;
             }
             EXPECT_EQ(catalogue.disk_count, merge ? 1 : 0);
             EXPECT_EQ(catalogue.subdir_count, merge ? 2 : 1);
@@ -273,7 +273,7 @@ TEST_F(Load, RunningOutOfMemoryRollsBack) {
         allocate(100, 20, 10);
         add_disk("KEPT");
         add_file("KEEP", "ME", 0, 0, false, "comment");
-        shown.clear();
+        clear_recorded_messages();
         // Memory runs out while the first file record's comment is read.
         std::size_t pos = 0;
         const std::string& bytes = b.data;
@@ -289,8 +289,8 @@ TEST_F(Load, RunningOutOfMemoryRollsBack) {
         catalogue.merging = merge;
         EXPECT_EQ(load_catalogue(in, "C:\\TEST.DIR").status, LoadResult::failed);
         catalogue.merging = false;
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, "Out of memory in routine getdkv, quit and restart recommended");
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, "Out of memory in routine getdkv, quit and restart recommended");
         EXPECT_EQ(catalogue.disk_count, merge ? 1 : 0);
         EXPECT_EQ(catalogue.file_count, merge ? 1 : 0);
         EXPECT_EQ(catalogue.subdir_count, 1);
@@ -316,8 +316,8 @@ TEST_F(Load, ArchiveMembersAreRepaired) {
     LoadResult result = load(b.data);
     ASSERT_EQ(result.status, LoadResult::loaded);
     EXPECT_TRUE(result.reindex);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text,
               "Invalid volume number found for archive file member(s).  Attempting\n"
               "repair, some disks may be flagged for reindexing");
     EXPECT_EQ(catalogue.files[1].disk, 0x8000);
@@ -328,9 +328,7 @@ TEST_F(Load, ArchiveMembersAreRepaired) {
     }
     EXPECT_EQ(catalogue.files[6].disk, 2);
     // One line per disk that needs reindexing.
-    EXPECT_EQ(
-        printed,
-        "\nLoading from C:\\TEST.DIR...\nPlease reindex SECOND     \nPlease reindex THIRD      ");
+    EXPECT_TRUE(printed_has("\nPlease reindex SECOND\nPlease reindex THIRD")) << printed();
 }
 
 // Records out of disk order: a member may only name an archive that the run of records of its
@@ -346,7 +344,7 @@ TEST_F(Load, MembersDoNotReachBackAcrossAnotherDisk) {
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
     EXPECT_EQ(catalogue.files[3].disk, 1);  // a file in the root of SECOND now
     EXPECT_EQ(catalogue.files[3].subdir, 0);
-    EXPECT_NE(printed.find("\nPlease reindex SECOND     "), std::string::npos) << printed;
+    EXPECT_TRUE(printed_has("\nPlease reindex SECOND")) << printed();
 
     EXPECT_EQ(remove_disk("FIRST      ", "deleted"), 0);
     ASSERT_EQ(catalogue.file_count, 3);
@@ -368,9 +366,10 @@ TEST_F(Load, InconsistentSubdirectoriesAreReportedOnce) {
         .record("ALSO", "", 1, 1);
     ASSERT_EQ(load(b.data).status, LoadResult::loaded);
     EXPECT_EQ(menu_waits(), 1);
-    EXPECT_NE(printed.find("\nInconsistent subdirectory info found starting at disk SECOND     "
-                           "\nContact Tessaly for help with data recovery"),
-              std::string::npos);
+    EXPECT_TRUE(
+        printed_has("\nInconsistent subdirectory info found starting at disk SECOND\n"
+                    "Contact Tessaly for help with data recovery"))
+        << printed();
     EXPECT_EQ(catalogue.files[1].subdir, 1);
     EXPECT_EQ(catalogue.files[2].subdir, 0);
 }
@@ -437,7 +436,7 @@ TEST_F(Load, OverlongLinesAreCutAndTheRecordsAfterThemStillRead) {
     EXPECT_EQ(catalogue.files[0].category, std::string(254, 'k'));
     EXPECT_STREQ(catalogue.files[1].name, "NEXT");
     EXPECT_EQ(catalogue.files[1].category, "also fine");
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(Load, NulBytesEndNamesAndTexts) {

@@ -8,14 +8,7 @@
 namespace dkv::test {
 namespace {
 
-class Mutation : public CatalogueTest {
-protected:
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        catalogue_hooks.show = [](const std::string&, bool) {};
-        catalogue_hooks.print = [](const std::string&) {};
-    }
-};
+using Mutation = CatalogueTest;
 
 std::string sample_catalogue() {
     Bytes b;
@@ -109,6 +102,9 @@ TEST_F(Mutation, DamagedFilesNeverBreakTheTables) {
     std::mt19937 rng(20261222);
     for (int round = 0; round < 4000; ++round) {
         bool merge = round % 2 == 1;
+        // A fresh console each round: the messages that wait take an Esc from the empty key
+        // queue, which only tolerates so many in a row.
+        reset_console_for_test();
         reset_catalogue();
         reset_console_for_test();  // a repaired load pauses for a key
         allocate(40, 12, 8);
@@ -135,7 +131,6 @@ TEST_F(Mutation, DamagedFilesNeverBreakTheTables) {
         // Whatever was loaded can be edited: removing the first disk renumbers every record
         // after it, and the tables stay usable.
         if (catalogue.disk_count > 0) {
-            printed.clear();
             remove_disk(catalogue.disks[0].name, "");
             expect_usable(context + " after remove_disk");
             if (HasFatalFailure()) return;

@@ -16,9 +16,9 @@ TEST_F(Primitives, CommitFileStopsOneShortOfTheMaximum) {
     EXPECT_EQ(refused_at, 999);
     EXPECT_EQ(catalogue.file_count, 999);
     EXPECT_TRUE(catalogue.abort_indexing);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Reached limit of 1000 files");
-    EXPECT_TRUE(shown[0].wait);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "Reached limit of 1000 files");
+    EXPECT_TRUE(waited(shown()[0]));
 }
 
 TEST_F(Primitives, CommitSubdirCountsRootTowardsTheLimit) {
@@ -96,10 +96,10 @@ TEST_F(Primitives, RequireAndPad) {
     allocate(100, 10, 5);
     EXPECT_EQ(require_disks(), 1);
     EXPECT_EQ(require_files(), 1);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "No disks in database");
-    EXPECT_FALSE(shown[0].wait);
-    EXPECT_EQ(shown[1].text, "No files in database");
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].text, "No disks in database");
+    EXPECT_FALSE(waited(shown()[0]));
+    EXPECT_EQ(shown()[1].text, "No files in database");
     add_disk("A");
     add_file("X", "", 0, 0);
     EXPECT_EQ(require_disks(), 0);

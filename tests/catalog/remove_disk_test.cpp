@@ -23,7 +23,7 @@ TEST_F(RemoveDisk, FirstOfThreeRenumbersEverything) {
     allocate(100, 10, 5);
     three_disks();
     ASSERT_EQ(remove_disk("DISK0      ", "deleted"), 0);
-    EXPECT_EQ(printed, "Volume DISK0       deleted");
+    EXPECT_EQ(printed(), "Volume DISK0       deleted");
     EXPECT_TRUE(catalogue.unsaved_changes);
 
     ASSERT_EQ(catalogue.disk_count, 2);
@@ -108,7 +108,7 @@ TEST_F(RemoveDisk, NameNotFoundOrBeforeStart) {
     EXPECT_EQ(remove_disk("A          ", "deleted", 1), 1);
     EXPECT_EQ(catalogue.disk_count, 2);
     EXPECT_FALSE(catalogue.unsaved_changes);
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 namespace dkv::test {
 namespace {
 
+constexpr const char* kMergeQuestion = "\nMerge with in-memory database? ";
+constexpr const char* kUnsavedQuestion =
+    "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+    "Do you want to do this? ";
+
 class SaveGet : public CatalogueTest {
 protected:
     TempDir dir;
@@ -43,23 +48,24 @@ TEST_F(SaveGet, TwoSavesKeepExactlyOneBackup) {
     catalogue.unsaved_changes = true;
     save();
     EXPECT_FALSE(catalogue.unsaved_changes);
-    EXPECT_EQ(printed, "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_TRUE(printed_has("\nSaving to file C:\\DSKVAULT.DIR...\nReady")) << printed();
     std::string first = host("DSKVAULT.DIR");
     ASSERT_FALSE(first.empty());
 
-    printed.clear();
     one_disk("SECOND", "second");
     save();
-    EXPECT_EQ(printed,
-              "Old file renamed C:\\DSKVAULT.BAK\n"
-              "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_TRUE(
+        printed_has("Old file renamed C:\\DSKVAULT.BAK\n"
+                    "\nSaving to file C:\\DSKVAULT.DIR...\nReady"))
+        << printed();
+    EXPECT_FALSE(printed_has("Erasing"));
     EXPECT_EQ(host("DSKVAULT.BAK"), first);
 
-    printed.clear();
     save();
-    EXPECT_EQ(printed,
-              "Erasing old .BAK file\nOld file renamed C:\\DSKVAULT.BAK\n"
-              "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    EXPECT_TRUE(
+        printed_has("Erasing old .BAK file\nOld file renamed C:\\DSKVAULT.BAK\n"
+                    "\nSaving to file C:\\DSKVAULT.DIR...\nReady"))
+        << printed();
     EXPECT_NE(host("DSKVAULT.BAK"), first);
     EXPECT_EQ(host("DSKVAULT.BAK"), host("DSKVAULT.DIR"));
     std::vector<std::string> names;
@@ -68,13 +74,13 @@ TEST_F(SaveGet, TwoSavesKeepExactlyOneBackup) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"DSKVAULT.BAK", "DSKVAULT.DIR"}));
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
     save();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "No disks in database");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "No disks in database");
     one_disk("ONE", "");
     struct Case {
         std::string name;
@@ -86,11 +92,11 @@ TEST_F(SaveGet, RefusedNamesAndEmptyCatalogue) {
          "You don't really want a blank in the middle\nof the file name do you?"},
     };
     for (const Case& c : cases) {
-        shown.clear();
+        clear_recorded_messages();
         catalogue.file_name = c.name;
         save();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, c.message);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, c.message);
     }
     EXPECT_EQ(catalogue.file_name, "C:\\MY CATS.DIR");  // trailing blanks went
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -100,19 +106,19 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
     settings.create_bak = 0;
     write_file(dir / "DSKVAULT.DIR", "old contents");
     one_disk("ONE", "");
-    answers = {false};
-    save();
-    EXPECT_EQ(printed, "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? ");
-    EXPECT_EQ(questions, std::vector<std::string>{"(printed)"});
-    EXPECT_TRUE(was_shown("Database not saved"));
+    save("n ");  // and a key for the message
+    EXPECT_TRUE(printed_has("C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? N\n"))
+        << printed();
+    EXPECT_EQ(recorded_texts(), std::vector<std::string>{"Database not saved"});
+    EXPECT_TRUE(waited(shown()[0]));
+    EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(host("DSKVAULT.DIR"), "old contents");
 
-    answers = {true};
-    printed.clear();
-    save();
-    EXPECT_EQ(printed,
-              "C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? "
-              "\nSaving to file C:\\DSKVAULT.DIR...\nReady\n");
+    save("Y");
+    EXPECT_TRUE(
+        printed_has("C:\\DSKVAULT.DIR already exists, OK to overwrite it (Y/N)? Y\n"
+                    "\nSaving to file C:\\DSKVAULT.DIR...\nReady"))
+        << printed();
     EXPECT_EQ(host("DSKVAULT.DIR").substr(0, 9), "DSKVAULT\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.BAK"));
     EXPECT_FALSE(std::filesystem::exists(dir / "DSKVAULT.$$$"));
@@ -120,11 +126,9 @@ TEST_F(SaveGet, WithoutBackupsTheUserConfirmsTheOverwrite) {
     // A catalogue whose own extension is the one the new file is first written under.
     write_file(dir / "ODD.$$$", "old contents");
     catalogue.file_name = "C:\\ODD.$$$";
-    answers = {true};
-    shown.clear();
-    save();
+    save("Y");
     EXPECT_EQ(host("ODD.$$$").substr(0, 9), "DSKVAULT\n");
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               2);  // DSKVAULT.DIR and ODD.$$$
@@ -136,44 +140,47 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     one_disk("ONE", "");
     catalogue.unsaved_changes = true;
     save();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text,
               "Unable to rename C:\\DSKVAULT.DIR as C:\\DSKVAULT.BAK, new file not saved");
     EXPECT_EQ(host("DSKVAULT.DIR"), "previous");
     EXPECT_TRUE(catalogue.unsaved_changes);
 
-    // A write-protected floppy: the catalogue on it cannot be renamed, nor a new one created.
+    // A floppy image is write-protected: the catalogue on it cannot be renamed, nor a new one
+    // created. Each refusal is the disk's critical error with the retry question first.
     std::filesystem::path image = fixture_path("catalog/catdisk.img");
     ASSERT_FALSE(image.empty());
     std::filesystem::copy_file(image, dir / "disk.img");
     drive_mount(0, (dir / "disk.img").string());
     struct Case {
         const char* name;
+        bool make_backup;
         const char* message;
     } cases[] = {
-        {"A:\\DSKVAULT.DIR",
+        {"A:\\DSKVAULT.DIR", true,
          "Unable to rename A:\\DSKVAULT.DIR as A:\\DSKVAULT.BAK, new file not saved"},
-        {"A:\\NEW.DIR", "Unable to open file A:\\NEW.DIR for output"},
+        {"A:\\NEW.DIR", true, "Unable to open file A:\\NEW.DIR for output"},
+        // Without backups, confirmed: the new file cannot be written beside the old one.
+        {"A:\\DSKVAULT.DIR", false, "Unable to open file A:\\DSKVAULT.DIR for output"},
     };
     for (const Case& c : cases) {
-        shown.clear();
+        SCOPED_TRACE(c.name);
+        settings.create_bak = c.make_backup ? 1 : 0;
         catalogue.file_name = c.name;
-        save();
-        ASSERT_EQ(shown.size(), 1u) << c.name;
-        EXPECT_EQ(shown[0].text, c.message);
+        // Overwrite (when asked); retry once, then give up.
+        save(c.make_backup ? "yn" : "Yyn");
+        const std::string error = "Write protect error writing drive A:\n";
+        EXPECT_EQ(recorded_texts(), (std::vector<std::string>{error, error, c.message}));
+        const std::string screen = screen_text();
+        const std::string question = error + "Hit Y to retry, N to cancel operation: ";
+        const size_t first = screen.find(question);
+        ASSERT_NE(first, std::string::npos) << screen;
+        EXPECT_NE(screen.find(question, first + 1), std::string::npos) << screen;  // retried
+        EXPECT_EQ(queued_key_count(), 0u);
     }
-    // Without backups, confirmed: the new file cannot be written beside the old one.
-    settings.create_bak = 0;
-    shown.clear();
-    answers = {true};
-    catalogue.file_name = "A:\\DSKVAULT.DIR";
-    save();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Unable to open file A:\\DSKVAULT.DIR for output");
     EXPECT_TRUE(catalogue.unsaved_changes);
     catalogue.name_given = true;
-    answers = {false, true};  // no merge; drop the unsaved catalogue
-    get();                    // the floppy's catalogue is still whole
+    get(0, "NY");  // no merge; drop the unsaved catalogue: the floppy's is still whole
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
 }
@@ -186,8 +193,9 @@ TEST_F(SaveGet, LoadsAFileFromAFloppyImage) {
     catalogue.name_given = true;
     get();
     EXPECT_FALSE(catalogue.name_given);
-    EXPECT_TRUE(shown.empty()) << shown[0].text;
-    EXPECT_EQ(printed, "\nLoading from A:\\DSKVAULT.DIR...\n\nDatabase load completed");
+    EXPECT_TRUE(shown().empty()) << shown()[0].text;
+    EXPECT_EQ(printed(), "\nLoading from A:\\DSKVAULT.DIR...\n\nDatabase load completed");
+    EXPECT_EQ(queued_key_count(), 1u);  // no name was asked for
     ASSERT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
     EXPECT_EQ(catalogue.disks[0].bytes_total, 1474560u);
@@ -204,25 +212,20 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
     // Replacing an unsaved catalogue asks twice; declining keeps it.
     one_disk("UNSAVED", "");
     catalogue.unsaved_changes = true;
-    answers = {false, false};
-    get();
-    EXPECT_EQ(questions,
-              (std::vector<std::string>{
-                  "\nMerge with in-memory database? ",
-                  "\nDatabase has not been saved, reading will destroy the in-memory data.\n"
-                  "Do you want to do this? "}));
+    get(0, "NN");
+    EXPECT_EQ(recorded_texts(), (std::vector<std::string>{kMergeQuestion, kUnsavedQuestion}));
+    for (const ShownMessage& question : shown()) EXPECT_EQ(question.flags, msg_no_wait);
     EXPECT_EQ(catalogue.disk_count, 2);
 
     // Replacing: the file's contents and a clear flag.
-    answers = {false, true};
-    get();
+    get(0, "NY");
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_FALSE(catalogue.unsaved_changes);
     EXPECT_EQ(catalogue.files[0].comment, "a comment");
 
     // Merging: both, unsaved, and the duplicate-name check.
-    answers = {true};
-    get();
+    get(0, "Y");
+    EXPECT_EQ(recorded_texts(), std::vector<std::string>{kMergeQuestion});
     EXPECT_EQ(catalogue.disk_count, 2);
     EXPECT_EQ(catalogue.file_count, 2);
     EXPECT_EQ(disk_of(catalogue.files[1]), 1);
@@ -233,13 +236,15 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
 
 TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
     one_disk("KEEP", "");
-    answers = {true};                             // merge
+    queue_keys("Y");                              // merge
     queue_keys("C:\\NOTHERE.DIR<C-End><Enter>");  // typed over the offered name
+    queue_keys(" ");                              // for the message
     getdkv(0);
     EXPECT_EQ(queued_key_count(), 0u);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].text, kMergeQuestion);
     EXPECT_EQ(
-        shown[0].text,
+        shown()[1].text,
         "File C:\\NOTHERE.DIR not found, any in-memory\ndata preserved, default name updated");
     EXPECT_EQ(catalogue.file_name, "C:\\NOTHERE.DIR");
     EXPECT_EQ(catalogue.disk_count, 1);
@@ -256,12 +261,15 @@ TEST_F(SaveGet, LoadEndsWithItsWarnings) {
     write_file(dir / "DSKVAULT.DIR", b.data);
     catalogue.name_given = true;
     get();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Warning, long comment(s) were found and truncated");
-    EXPECT_EQ(printed,
-              "\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B          "
-              "\n\nDatabase load completed");
-    EXPECT_EQ(menu_waits(), 1);  // after the reindex lines
+    // The warning waits for its key; the pause after the reindex lines comes after it.
+    EXPECT_EQ(recorded_texts(),
+              (std::vector<std::string>{"Warning, long comment(s) were found and truncated",
+                                        "Hit any key to return to menu..."}));
+    EXPECT_TRUE(waited(shown()[0]));
+    EXPECT_TRUE(
+        printed_has("\nLoading from C:\\DSKVAULT.DIR...\nPlease reindex B\n"
+                    "\nDatabase load completed"))
+        << printed();
     EXPECT_EQ(catalogue.files[0].comment, "too");
 }
 
@@ -284,11 +292,11 @@ TEST_F(SaveGet, ConfigurationLoadTakesTheCatalogueOfTheSameName) {
     ASSERT_TRUE(write_file(dir / "MINE.CNF", encode_config(same_limits, gather_config_extras())));
     config_state.file_name = "C:\\MINE.CNF";
     catalogue.file_name = "C:\\OTHER.DIR";
-    answers = {false, true};  // no merge; yes, drop the unsaved disks
-    get(1);                   // the configuration file name as offered
+    get(1, "NY");  // no merge; yes, drop the unsaved disks; the configuration file as offered
     EXPECT_EQ(queued_key_count(), 0u);
     EXPECT_EQ(exhausted_key_reads(), 0);  // no second prompt: the name came from the configuration
-    EXPECT_EQ(questions.size(), 2u);      // asked once, not again after the detour
+    // Asked once, not again after the detour.
+    EXPECT_EQ(recorded_texts(), (std::vector<std::string>{kMergeQuestion, kUnsavedQuestion}));
     EXPECT_EQ(catalogue.file_name, "C:\\MINE.DIR");
     ASSERT_EQ(catalogue.disk_count, 1);
     EXPECT_STREQ(catalogue.disks[0].name, "MINE       ");

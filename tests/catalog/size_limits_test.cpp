@@ -10,11 +10,17 @@
 namespace dkv::test {
 namespace {
 
-std::uint32_t free_bytes = 0x7FFFFFFF;
+std::uint64_t free_bytes = 0x7FFFFFFF;
 
 // Keys for a start-up without a configuration file: one to pass its "not found" message, ESC
 // at the catalogue name prompt (an empty catalogue).
 constexpr const char* kStartWithoutFiles = " <Esc>";
+
+constexpr const char* kGiveUpQuestion =
+    "Not enough memory.  Do you want to give up and return to DOS? ";
+constexpr const char* kEraseQuestion =
+    "Size limits cannot be changed with a database in memory.\n"
+    "Do you want to erase data in memory? ";
 
 class SizeLimits : public CatalogueTest {
 protected:
@@ -94,8 +100,8 @@ TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
         {100, 16384, 100, false, 16384},
     };
     for (const Case& c : cases) {
-        shown.clear();
-        questions.clear();
+        reset_console_for_test();
+        queue_keys("<Enter>");  // the default answer, if asked
         set_limits(c.files, c.subdirs, c.disks);
         EXPECT_EQ(allocate_catalogue(), c.fits) << c.files << " " << c.subdirs;
         EXPECT_EQ(settings.max_subdirs, c.stored_subdirs);
@@ -103,25 +109,31 @@ TEST_F(SizeLimits, ClampAndTheSingleBlockRule) {
         if (c.fits) {
             EXPECT_EQ(catalogue.max_subdirs, c.subdirs);
             EXPECT_EQ(catalogue.files.size(), catalogue.max_files);
+            EXPECT_TRUE(shown().empty());
         } else {
             EXPECT_EQ(catalogue.max_files, 0);
-            ASSERT_EQ(questions.size(), 1u);
-            EXPECT_EQ(questions[0],
-                      "Not enough memory.  Do you want to give up and return to DOS? ");
-            EXPECT_EQ(quit_status, -1);  // the default answer stays
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0].text, kGiveUpQuestion);
+            EXPECT_EQ(shown()[0].flags, msg_no_wait);
+            EXPECT_EQ(screen_line(0), std::string(kGiveUpQuestion) + "N");  // the default stays
+            EXPECT_EQ(quit_status, -1);
         }
     }
 }
 
 TEST_F(SizeLimits, FailedStartUpAllocationReportsOneOrQuits) {
     write_config("BIG.CNF", 3000, 16384, 300);
+    queue_keys("<Enter>");  // N, the default
     EXPECT_EQ(set_size_limits(0), 1);
     EXPECT_EQ(catalogue.max_files, 0);
+    EXPECT_EQ(quit_status, -1);
     expect_keys_used();  // no catalogue is offered without tables
 
-    answers = {true};
+    queue_keys("y");
     set_size_limits(0);
     EXPECT_EQ(quit_status, 1);
+    EXPECT_EQ(recorded_texts(), (std::vector<std::string>{kGiveUpQuestion, kGiveUpQuestion}));
+    expect_keys_used();
 }
 
 TEST_F(SizeLimits, ChangingLimitsWithDisksLoaded) {
@@ -130,26 +142,28 @@ TEST_F(SizeLimits, ChangingLimitsWithDisksLoaded) {
     add_disk("KEEP");
     add_file("F", "", 0, 0, false, "a comment");
     set_limits(500, 50, 20);
-    answers = {false};
+    clear_recorded_messages();
+    queue_keys("<Enter>");  // N, the default
     EXPECT_EQ(set_size_limits(5), 0);
-    EXPECT_EQ(questions.back(),
-              "Size limits cannot be changed with a database in memory.\n"
-              "Do you want to erase data in memory? ");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, kEraseQuestion);
+    EXPECT_EQ(shown()[0].flags, msg_no_wait);
     EXPECT_EQ(settings.max_files, 3000);  // put back
     EXPECT_EQ(settings.max_disks, 300);
     EXPECT_EQ(catalogue.disk_count, 1);
     EXPECT_EQ(catalogue.files[0].comment, "a comment");
 
     set_limits(500, 50, 20);
-    answers = {true};
+    queue_keys("Y");
     file_subset.previous_valid = true;
     EXPECT_EQ(set_size_limits(6), 0);
     EXPECT_EQ(catalogue.max_files, 500);
     EXPECT_EQ(catalogue.disk_count, 0);
     EXPECT_EQ(catalogue.subdir_count, 1);
     EXPECT_FALSE(file_subset.previous_valid);
-    EXPECT_NE(printed.find("Freeing previously used space..."), std::string::npos);
-    EXPECT_NE(printed.find("         1  subdirectories (50 max)"), std::string::npos);
+    EXPECT_NE(printed().find("Freeing previously used space..."), std::string::npos);
+    EXPECT_NE(printed().find("         1  subdirectories (50 max)"), std::string::npos);
+    expect_keys_used();
 }
 
 TEST_F(SizeLimits, UnchangedLimitsKeepTheCatalogue) {
@@ -162,7 +176,7 @@ TEST_F(SizeLimits, UnchangedLimitsKeepTheCatalogue) {
         EXPECT_EQ(catalogue.disk_count, 1) << mode;
     }
     expect_keys_used();
-    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(was_shown(kEraseQuestion));
 }
 
 TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
@@ -173,8 +187,9 @@ TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
     std::filesystem::create_directory(dir / "CATS");
     write_config("CATS/MINE.CNF", 800, 80, 40);
     config_state.file_name = "C:\\CATS\\MINE.CNF";
+    queue_keys(" ");  // for "File C:\CATS\MINE.DIR not found, ..."
     set_size_limits(3);
-    EXPECT_TRUE(questions.empty());  // mode 3 does not ask
+    EXPECT_FALSE(was_shown(kEraseQuestion));  // mode 3 does not ask
     EXPECT_EQ(catalogue.max_files, 800);
     EXPECT_EQ(catalogue.disk_count, 0);
     EXPECT_EQ(catalogue.file_name, "C:\\CATS\\MINE.DIR");
@@ -183,14 +198,23 @@ TEST_F(SizeLimits, ReloadWithConfigurationDerivesTheCatalogueName) {
     EXPECT_FALSE(catalogue.name_given);
 }
 
+TEST_F(SizeLimits, StatisticsShowAllTheMemoryThereIs) {
+    free_bytes = 6ull << 30;  // more than 32 bits can count
+    queue_keys(kStartWithoutFiles);
+    set_size_limits(0);
+    reset_console_for_test();
+    show_statistics();
+    EXPECT_TRUE(printed_has("\n6442450944  bytes of (contiguous) memory remaining.")) << printed();
+}
+
 TEST_F(SizeLimits, StatisticsOfAFreshStart) {
     free_bytes = 500000;
     queue_keys(kStartWithoutFiles);
     set_size_limits(0);
     catalogue.file_name = "C:\\DSKVAULT.DIR";
-    printed.clear();
+    reset_console_for_test();
     show_statistics();
-    EXPECT_EQ(printed,
+    EXPECT_EQ(printed(),
               "         0  files          (3000 max)\n"
               "         1  subdirectories (600 max)\n"
               "         0  disks          (300 max)\n"

@@ -1,17 +1,15 @@
 // Loading and saving the configuration file through the DOS drives, with the prompts and messages.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-
-#include <sys/resource.h>
 
 #include "config/config_extras.h"
 #include "config/config_file.h"
 #include "config/config_format.h"
 #include "config/settings.h"
 #include "platform/drive.h"
+#include "support/file_size_limit.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
@@ -198,25 +196,7 @@ TEST_F(ConfigFileTest, SaveReportsAFileThatCannotBeCreated) {
     EXPECT_TRUE(shown("Unable to open NODIR\\X.CNF, configuration info not saved"));
 }
 
-// Files written while it lives may grow to `bytes` at most: a disk that fills up mid-write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(ConfigFileTest, AFailedSaveKeepsThePreviousFile) {
     ASSERT_TRUE(test::write_file(dir / "DSKVAULT.CNF", "the previous configuration"));

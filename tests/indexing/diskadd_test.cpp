@@ -384,7 +384,7 @@ TEST_F(DiskaddTest, AutoCategoryOnFilesAndDirectoryEntries) {
 }
 
 TEST_F(DiskaddTest, LowMemoryCutsEachDirectoryShortAndWarns) {
-    set_free_memory_source([]() -> uint32_t { return 1000; });
+    set_free_memory_source([]() -> uint64_t { return 1000; });
     mount_image('A', "testdisk.img");
     run_diskadd(0, " ");
     ASSERT_EQ(catalogue.disk_count, 1);

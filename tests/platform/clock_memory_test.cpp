@@ -85,7 +85,7 @@ TEST_F(Clock, HostTimesOutsideDosAreClamped) {
     }
 }
 
-uint32_t low_memory() { return 1234; }
+uint64_t low_memory() { return 1234; }
 
 TEST(Memory, TestsReplaceTheSource) {
     EXPECT_GT(free_memory(), 4096u);

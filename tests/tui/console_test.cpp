@@ -44,6 +44,28 @@ TEST_F(ConsoleTest, MessagesStackOnFollowingLines) {
     EXPECT_EQ(queued_key_count(), 0u);
 }
 
+// Tests see each message as it was given, flags and all; the programs keep none.
+TEST_F(ConsoleTest, TheRecorderKeepsEveryMessageWithItsFlagsInOrder) {
+    show_message("first", msg_no_wait | msg_quiet);
+    queue_keys(" ");
+    show_message(std::string("second"), 0);
+    ASSERT_EQ(recorded_messages().size(), 2u);
+    EXPECT_EQ(recorded_messages()[0].text, "first");
+    EXPECT_EQ(recorded_messages()[0].flags, msg_no_wait | msg_quiet);
+    EXPECT_FALSE(waited(recorded_messages()[0]));
+    EXPECT_EQ(recorded_messages()[1].text, "second");
+    EXPECT_TRUE(waited(recorded_messages()[1]));
+    EXPECT_TRUE(was_shown("second"));
+    EXPECT_FALSE(was_shown("second - hit any key"));
+
+    reset_console_for_test();
+    EXPECT_TRUE(recorded_messages().empty());
+    console.recording = false;
+    show_message("not kept", msg_no_wait);
+    EXPECT_TRUE(recorded_messages().empty());
+    EXPECT_EQ(screen_line(0), "not kept");
+}
+
 TEST_F(ConsoleTest, NoWaitClearsTheRestOfTheLine) {
     scr_puts("\nxxxxxxxxxxxxxxxxxxxxxxxx", 1);
     con_goto(0, 1, 1);

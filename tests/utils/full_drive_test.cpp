@@ -19,6 +19,7 @@
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
 #include "tui/macros.h"
+#include "tui/program_end.h"
 #include "utils/dkmerge.h"
 #include "utils/dkstamp.h"
 
@@ -61,7 +62,7 @@ protected:
         DosClockTime day;
         day.year = 2026;
         clock_set(day, 60);  // the banner pause ends at once
-        startup.exit_hook = [](int status) { exit_status = status; };
+        program_end.instead = [](int status) { exit_status = status; };
         exit_status = -1;
         test::GeneratorOptions options;
         options.extended = true;
@@ -77,6 +78,7 @@ protected:
         drives_reset();
         clock_reset();
         reset_startup();
+        reset_program_end();
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;

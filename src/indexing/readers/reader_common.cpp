@@ -5,13 +5,13 @@
 #include <new>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "indexing/readers/comment_text.h"
 #include "indexing/readers/readers.h"
 #include "indexing/wildcard.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
+#include "tui/console.h"
 
 namespace dkv {
 
@@ -29,8 +29,8 @@ std::string directory_of(const std::string& search_spec) {
 // Y/N key with Y as default. False when the user says N.
 bool extraction_wanted(const std::string& file_name) {
     if (!settings.ask_before_extracting) return true;
-    catalogue_hooks.print("Extract file/comment info from " + file_name + "? ");
-    return catalogue_hooks.answer_yes_no(YesNoDefault::yes);
+    scr_puts("Extract file/comment info from " + file_name + "? ", 1);
+    return ask_yes_no(1) == 1;
 }
 
 bool memory_low() { return free_memory() < low_memory_bytes; }
@@ -60,9 +60,9 @@ bool open_file(const std::string& path, bool waits, DosFile& file) {
         return true;
     }
     if (waits) {
-        catalogue_hooks.show("Unable to open " + path, true);
+        show_message("Unable to open " + path, 0);
     } else {
-        catalogue_hooks.print("Unable to open " + path + "\n");
+        scr_puts("Unable to open " + path + "\n", 1);
     }
     return false;
 }
@@ -84,7 +84,7 @@ struct Recorder {
     std::uint32_t members_before_asking = 0;
 
     bool out_of_memory() {
-        catalogue_hooks.show(std::string("Out of memory in ") + format.routine, true);
+        show_message(std::string("Out of memory in ") + format.routine, 0);
         if (format.stop_indexing_on_oom) catalogue.abort_indexing = true;
         reported = true;
         return false;
@@ -135,12 +135,13 @@ struct Recorder {
             --members_before_asking;
             return true;
         }
-        const std::uint32_t free = free_memory();
+        const std::uint64_t free = free_memory();
         if (free >= low_memory_bytes) {
-            members_before_asking = (free - low_memory_bytes) / member_heap_bytes;
+            members_before_asking = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                (free - low_memory_bytes) / member_heap_bytes, 0xFFFFFFFFu));
             return true;
         }
-        catalogue_hooks.show(low_memory_message, true);
+        show_message(low_memory_message, 0);
         reported = true;
         return false;
     }
@@ -151,16 +152,16 @@ void report_end(ReadEnd end, const std::string& search_spec, const std::string& 
     const std::string where = directory_of(search_spec) + file_name;
     switch (end) {
         case ReadEnd::corrupt:
-            catalogue_hooks.print(new_line + where + corrupt_message);
+            scr_puts(new_line + where + corrupt_message, 1);
             break;
         case ReadEnd::bad_level:
-            catalogue_hooks.print(where + " header format not recognized or not an LZH archive\n");
+            scr_puts(where + " header format not recognized or not an LZH archive\n", 1);
             break;
         case ReadEnd::not_library:
-            catalogue_hooks.print(new_line + path + " is not a valid Novosielski .LBR file\n");
+            scr_puts(new_line + path + " is not a valid Novosielski .LBR file\n", 1);
             break;
         case ReadEnd::read_error:
-            catalogue_hooks.print("Error reading " + path + "\n");
+            scr_puts("Error reading " + path + "\n", 1);
             break;
         case ReadEnd::done:
         case ReadEnd::stopped:
@@ -219,9 +220,9 @@ int read_picture(const PictureFormat& format, const std::string& search_spec,
         record.category = description;
     } catch (const std::bad_alloc&) {
         record.category.clear();  // no half-made category, and not the auto-category either
-        catalogue_hooks.show(std::string("Out of memory in ") + format.routine, true);
+        show_message(std::string("Out of memory in ") + format.routine, 0);
     }
-    if (memory_low()) catalogue_hooks.show(low_memory_message, true);
+    if (memory_low()) show_message(low_memory_message, 0);
     return 0;
 }
 

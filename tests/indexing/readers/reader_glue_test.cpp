@@ -7,12 +7,12 @@
 
 #include "byte_builder.h"
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "indexing/readers/readers.h"
 #include "platform/drive.h"
 #include "platform/memory.h"
 #include "support/test_paths.h"
+#include "tui/console_testing.h"
 
 namespace dkv::test {
 namespace {
@@ -22,25 +22,12 @@ namespace fs = std::filesystem;
 class ReaderGlue : public ::testing::Test {
 protected:
     TempDir folder;
-    std::string output;    // everything printed or shown, shown messages as [text]
-    bool answer = true;    // the answer to the extraction question
-    std::string question;  // the output when the answer was asked for
-    YesNoDefault default_answer = YesNoDefault::none;
 
     void SetUp() override {
         reset_settings();
         reset_catalogue();
-        reset_catalogue_hooks();
+        reset_console_for_test();
         memory_reset();
-        catalogue_hooks.print = [this](const std::string& text) { output += text; };
-        catalogue_hooks.show = [this](const std::string& text, bool wait) {
-            output += (wait ? "[" : "<") + text + "]";
-        };
-        catalogue_hooks.answer_yes_no = [this](YesNoDefault given) {
-            question = output;
-            default_answer = given;
-            return answer;
-        };
         settings.max_files = 100;
         ASSERT_TRUE(allocate_catalogue());
         init_root_subdir();
@@ -53,7 +40,19 @@ protected:
         drives_reset();
         memory_reset();
         reset_catalogue();
-        reset_catalogue_hooks();
+    }
+
+    // The messages shown, each as [text] when it waited for a key and <text> when not.
+    static std::string messages() {
+        std::string out;
+        for (const ShownMessage& m : recorded_messages())
+            out += (waited(m) ? "[" : "<") + m.text + "]";
+        return out;
+    }
+    // Nothing shown and nothing written.
+    static void expect_silent() {
+        EXPECT_EQ(messages(), "");
+        EXPECT_EQ(screen_text(), "");
     }
 
     // Copies a fixture onto C: and commits its own record, as the directory search does.
@@ -77,7 +76,7 @@ TEST_F(ReaderGlue, ZipMembersAndCommentsFollowTheArchiveRecord) {
     settings.extract_comments = 1;
     const auto archive = add_file(fixture_path("archives/comments.zip"), "COMMENTS.ZIP");
     EXPECT_EQ(zipadd("C:\\*.*", "COMMENTS.ZIP", 1), 0);
-    EXPECT_EQ(output, "");
+    expect_silent();
     ASSERT_EQ(catalogue.file_count, archive + 3);
     EXPECT_STREQ(file(archive + 1).name, "HELLO");
     EXPECT_STREQ(file(archive + 1).extension, "TXT");
@@ -140,17 +139,19 @@ TEST_F(ReaderGlue, DirectoryEntriesAreMembersWithEmptyNames) {
 
 TEST_F(ReaderGlue, QuestionAnsweredNoLeavesAPlainFile) {
     settings.ask_before_extracting = 1;
-    answer = false;
+    queue_keys("n");
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
-    EXPECT_EQ(question, "Extract file/comment info from PATHS.ZIP? ");
-    EXPECT_EQ(default_answer, YesNoDefault::yes);
+    EXPECT_EQ(screen_line(0), "Extract file/comment info from PATHS.ZIP? N");
     EXPECT_EQ(catalogue.file_count, archive + 1);
 
-    answer = true;
-    output.clear();
+    reset_console_for_test();
+    queue_keys("<Enter>");  // Y is the default
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
+    EXPECT_EQ(screen_line(0), "Extract file/comment info from PATHS.ZIP? Y");
     EXPECT_EQ(catalogue.file_count, archive + 8);
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(queued_key_count(), 0u);
 }
 
 TEST_F(ReaderGlue, Messages) {
@@ -165,10 +166,12 @@ TEST_F(ReaderGlue, Messages) {
     }
     write_file(folder / "SHORT.LBR",
                std::string("\0           \0\0\x01\0", 16) + std::string(16, '\0'));
+    // What a reader writes, as a string: \v breaks the line unless the cursor is in column 0; a
+    // message is [text]. Each case starts with the cursor after an "x" and ends with a "y".
     struct Case {
         ReaderFunction reader;
         const char* name;
-        const char* message;
+        const char* output;
     } cases[] = {
         {zipadd, "MISSING.ZIP", "Unable to open C:\\MISSING.ZIP\n"},
         {zipadd, "BAD.ZIP", "\vC:\\BAD.ZIP is corrupted or not a ZIP archive\n"},
@@ -187,10 +190,20 @@ TEST_F(ReaderGlue, Messages) {
         {tifadd, "BAD.TIF", "\vC:\\BAD.TIF is corrupted or not a TIF image\n"},
     };
     for (const Case& c : cases) {
-        output.clear();
+        reset_console_for_test();
+        scr_puts("x", 1);
         add_file({}, c.name);
         c.reader("C:\\*.*", c.name, 1);
-        EXPECT_EQ(output, c.message) << c.name;
+        scr_puts("y", 1);
+        const std::string output = c.output;
+        if (output.front() == '[') {
+            EXPECT_EQ(messages(), output) << c.name;
+            continue;
+        }
+        std::string expected = "x" + output + "y";
+        if (expected[1] == '\v') expected[1] = '\n';  // the cursor is not in column 0
+        EXPECT_EQ(messages(), "") << c.name;
+        EXPECT_EQ(screen_text(), expected) << c.name;
     }
 }
 
@@ -198,7 +211,7 @@ TEST_F(ReaderGlue, ArjRowIgnoresOtherExtensionsAndReadsVolumes) {
     const auto arc = add_file(fixture_path("archives/methods.arc"), "METHODS.ARC");
     EXPECT_EQ(arjadd("C:\\*.*", "METHODS.ARC", 1), 0);
     EXPECT_EQ(catalogue.file_count, arc + 1);
-    EXPECT_EQ(output, "");
+    expect_silent();
     const auto volume = add_file(fixture_path("archives/volume.a02"), "VOLUME.A02");
     EXPECT_EQ(arjadd("C:\\*.*", "VOLUME.A02", 1), 0);
     ASSERT_EQ(catalogue.file_count, volume + 3);
@@ -213,15 +226,15 @@ TEST_F(ReaderGlue, LimitStopsTheReaderAndIndexing) {
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_TRUE(catalogue.abort_indexing);
     EXPECT_EQ(catalogue.file_count, archive + 2);
-    EXPECT_EQ(output, "[Reached limit of 4 files]");
+    EXPECT_EQ(messages(), "[Reached limit of 4 files]");
 }
 
 TEST_F(ReaderGlue, LowMemoryEndsTheReaderAfterOneMember) {
-    set_free_memory_source([]() -> std::uint32_t { return 1000; });
+    set_free_memory_source([]() -> std::uint64_t { return 1000; });
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(catalogue.file_count, archive + 2);
-    EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
+    EXPECT_EQ(messages(), "[Almost out of memory, directory partially processed]");
 }
 
 TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut) {
@@ -229,12 +242,12 @@ TEST_F(ReaderGlue, MemoryIsAskedForAgainBeforeItCouldRunOut) {
     // recorded before its test) does.
     static int asked;
     asked = 0;
-    set_free_memory_source([]() -> std::uint32_t { return ++asked == 1 ? 4096 + 2 * 2048 : 100; });
+    set_free_memory_source([]() -> std::uint64_t { return ++asked == 1 ? 4096 + 2 * 2048 : 100; });
     const auto archive = add_file(fixture_path("archives/paths.zip"), "PATHS.ZIP");
     zipadd("C:\\*.*", "PATHS.ZIP", 1);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(catalogue.file_count, archive + 5);
-    EXPECT_EQ(output, "[Almost out of memory, directory partially processed]");
+    EXPECT_EQ(messages(), "[Almost out of memory, directory partially processed]");
 }
 
 TEST_F(ReaderGlue, PictureDescriptionReplacesTheAutoCategory) {
@@ -256,7 +269,7 @@ TEST_F(ReaderGlue, LbrNamesAsStored) {
 TEST_F(ReaderGlue, HyperMembers) {
     const auto archive = add_file(fixture_path("archives/sample.hyp"), "SAMPLE.HYP");
     EXPECT_EQ(hypadd("C:\\*.*", "SAMPLE.HYP", 1), 0);
-    EXPECT_EQ(output, "");
+    expect_silent();
     ASSERT_EQ(catalogue.file_count, archive + 4);
     EXPECT_STREQ(file(archive + 2).name, "NOTE");
     EXPECT_EQ(file(archive + 3).size, 12692u);
@@ -269,7 +282,7 @@ TEST_F(ReaderGlue, ReadsInsideAFatImage) {
     ASSERT_EQ(drive_mount(0, image.string()), 0);
     const auto archive = add_file({}, "PATHS.ZIP");
     EXPECT_EQ(zipadd("A:\\ARC\\*.*", "PATHS.ZIP", 1), 0);
-    EXPECT_EQ(output, "");
+    expect_silent();
     EXPECT_EQ(catalogue.file_count, archive + 8);
 }
 

@@ -1,0 +1,247 @@
+// Listing every file of the largest standard catalogue (16383 records) with every field to a
+// disk file: the whole dskvault process, headless (start, load, "Select/sort/Print" of all files
+// unsorted to a disk file, quick quit), next to awk printing the same fields from a text export of
+// the same records, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "config/config_format.h"
+#include "config/settings.h"
+#include "output/listing.h"
+#include "platform/drive.h"
+#include "tui/console_testing.h"
+#include "tui/screen.h"
+
+extern "C" char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dkv;
+
+constexpr unsigned kFiles = 16383, kSubdirs = 2000, kDisks = 300;
+
+struct Workspace {
+    fs::path path;
+    Workspace() {
+        std::string pattern = (fs::temp_directory_path() / "dkvlist-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+void fill_largest() {
+    reset_catalogue();
+    settings.max_files = 16384;
+    settings.max_subdirs = kSubdirs + 1;
+    settings.max_disks = kDisks;
+    allocate_catalogue();
+    init_root_subdir();
+    for (unsigned d = 0; d < kDisks; ++d) {
+        DiskRecord& disk = catalogue.disks[d];
+        std::snprintf(disk.name, sizeof disk.name, "DISK%-7u", d);
+        disk.bytes_total = 1457664;
+        disk.files = 54;
+        disk.indexed = 0x1A21;
+    }
+    catalogue.disk_count = kDisks;
+    for (unsigned j = 1; j < kSubdirs; ++j) {
+        catalogue.subdirs[j].disk = uint16_t((j - 1) * kDisks / (kSubdirs - 1));
+        catalogue.subdirs[j].name = "\\PROJECTS\\SUBDIR" + std::to_string(j);
+    }
+    catalogue.subdir_count = kSubdirs;
+    // Each disk's files go in the first of that disk's subdirectories (or the root).
+    std::vector<uint16_t> first_subdir(kDisks, 0);
+    for (unsigned j = kSubdirs - 1; j >= 1; --j)
+        first_subdir[catalogue.subdirs[j].disk] = uint16_t(j);
+    for (unsigned k = 0; k < kFiles; ++k) {
+        FileRecord& f = catalogue.files[k];
+        f = FileRecord{};
+        const unsigned disk = k * kDisks / kFiles;
+        std::snprintf(f.name, sizeof f.name, "F%07u", k);
+        std::memcpy(f.extension, "TXT", 4);
+        f.date = uint16_t(0x1A21 + k % 28);
+        f.time = uint16_t(0x6000 + k % 2048);
+        f.size = 1000 + k;
+        f.disk = uint16_t(disk);
+        f.subdir = k % 3 == 0 ? 0 : first_subdir[disk];
+        if (k % 2 == 0) f.comment = "A comment of some sixty characters describing this file well";
+        if (k % 3 == 0) f.category = "Utilities";
+    }
+    catalogue.file_count = kFiles;
+}
+
+bool write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return bool(out);
+}
+
+std::string catalogue_bytes() {
+    std::string out;
+    LineWriter w([&out](const char* p, std::size_t n) {
+        out.append(p, n);
+        return true;
+    });
+    write_catalogue(w);
+    w.flush();
+    return out;
+}
+
+// The same records as a text export, a tab between fields.
+std::string text_export() {
+    std::string out;
+    for (unsigned k = 0; k < catalogue.file_count; ++k) {
+        const FileRecord& f = catalogue.files[k];
+        char line[400];
+        std::snprintf(line, sizeof line, "%s\t%s\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%s\t%s\t%s\t%s\n",
+                      f.name, f.extension, unsigned(f.size), (f.date >> 5) & 15u, f.date & 31u,
+                      ((f.date >> 9) + 80u) % 100u, unsigned(f.time >> 11), (f.time >> 5) & 63u,
+                      (f.time & 31u) * 2, catalogue.disks[disk_of(f)].name,
+                      catalogue.subdirs[f.subdir].name.c_str(), f.comment.c_str(),
+                      f.category.c_str());
+        out += line;
+    }
+    return out;
+}
+
+int spawn_and_wait(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The size limits of the largest catalogue, and every output field on, the duplicate mark too.
+std::string every_field_config() {
+    Settings s;
+    s.max_files = 16384;
+    s.max_subdirs = kSubdirs + 1;
+    s.max_disks = kDisks;
+    s.field_duplicate = 1;
+    ConfigExtras extras;
+    const ColourSet colours = default_colours();
+    for (int i = 0; i < 5; ++i) {
+        extras.colours[i] = colours.kind[i];
+        extras.colours[5 + i] = colours.foreground[i];
+        extras.colours[10 + i] = colours.background[i];
+    }
+    extras.display_type = display_vga;
+    extras.video_segment = video_segment_of(display_vga);
+    return encode_config(s, extras);
+}
+
+struct Prepared {
+    Workspace space;
+    fs::path keys;
+    Prepared() {
+        fill_largest();
+        write_bytes(space.path / "DSKVAULT.DIR", catalogue_bytes());
+        write_bytes(space.path / "export.txt", text_export());
+        // Every field on, the duplicate mark too.
+        write_bytes(space.path / "DSKVAULT.CNF", every_field_config());
+        keys = space.path / "list.keys";
+        // Load the offered catalogue, "Print and other output menu", "Select/sort/Print": all
+        // files, unsorted, to LIST.TXT with headers; back to the menu and quick quit.
+        write_bytes(keys, "<Enter>PP<Enter><Enter>DLIST.TXT<Enter>Y<Esc><Esc><C-q>");
+        reset_catalogue();
+    }
+};
+
+Prepared& prepared() {
+    static Prepared p;
+    return p;
+}
+
+void BM_ListAllFilesToDiskFile(benchmark::State& state) {
+    Prepared& p = prepared();
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
+    const fs::path previous = fs::current_path();
+    fs::current_path(p.space.path);
+    setenv("DKVKEYS", p.keys.c_str(), 1);
+    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
+    for (auto _ : state) {
+        fs::remove(p.space.path / "LIST.TXT");
+        if (spawn_and_wait({program.string()}) != 0) {
+            state.SkipWithError("dskvault did not end cleanly");
+            break;
+        }
+    }
+    unsetenv("DKVKEYS");
+    unsetenv("DKVCLOCK");
+    fs::current_path(previous);
+    std::ifstream in(p.space.path / "LIST.TXT", std::ios::binary);
+    const std::string listing((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    size_t entries = 0;
+    for (size_t at = listing.find("\r\nF"); at != std::string::npos;
+         at = listing.find("\r\nF", at + 1))
+        ++entries;
+    if (entries != kFiles) state.SkipWithError("the listing is not all there");
+    state.counters["bytes"] = double(listing.size());
+}
+BENCHMARK(BM_ListAllFilesToDiskFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The listing alone, in-process: the loop, the formatting and the writes of the same listing.
+void BM_ListingInProcess(benchmark::State& state) {
+    Prepared& p = prepared();
+    fill_largest();
+    settings.field_duplicate = 1;
+    file_subset.count = uint16_t(catalogue.file_count);
+    drives_reset();
+    drive_mount(2, p.space.path.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset_console_for_test();
+        fs::remove(p.space.path / "INPROC.TXT");
+        for (unsigned k = 0; k < catalogue.file_count; ++k) file_subset.entries[k] = uint16_t(k);
+        queue_keys("DINPROC.TXT<Enter>Y");
+        state.ResumeTiming();
+        if (print_file_listing(" File Listing", ListingCommand::select_sort, 0, nullptr) != 0) {
+            state.SkipWithError("the listing failed");
+            break;
+        }
+    }
+    drives_reset();
+}
+BENCHMARK(BM_ListingInProcess)->Unit(benchmark::kMillisecond);
+
+void BM_AwkSameFields(benchmark::State& state) {
+    Prepared& p = prepared();
+    const std::string program =
+        "BEGIN { FS = \"\\t\" } { printf \"%-9s%-3s %8s  %2s/%2s/%2s  %2s:%02d:%02d  %-11s  %s"
+        "  %s  %s\\r\\n\", $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13 }";
+    for (auto _ : state) {
+        if (spawn_and_wait({"/bin/sh", "-c",
+                            "awk '" + program + "' '" + (p.space.path / "export.txt").string() +
+                                "' > '" + (p.space.path / "awk.txt").string() + "'"}) != 0) {
+            state.SkipWithError("awk failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AwkSameFields)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,23 @@
+#include "app/dskvault_setup.h"
+
+#include <string>
+
+#include "app/commands.h"
+#include "catalog/startup.h"
+#include "indexing/drive_check.h"
+#include "tui/line_editor.h"
+#include "tui/menu.h"
+
+namespace dkv {
+
+void setup_dskvault() {
+    // The menu engine runs its items' commands through the command table, and the main menu does
+    // start-up's housekeeping before every key.
+    menu_state.dispatch = dispatch_command;
+    menu_state.after_command = after_command;
+    // The file-name prompts and confirm_overwrite check the drive as indexing does, with its
+    // retry question.
+    edit_state.drive_check = [](const std::string& path) { return check_drive(path); };
+}
+
+}  // namespace dkv
