@@ -13,7 +13,10 @@
 #include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
 #include "output/listing.h"
+#include "tui/colour_selection.h"
 #include "tui/console.h"
+#include "tui/dos_shell.h"
+#include "tui/macros.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
 
@@ -63,6 +66,12 @@ int run_list_directory(uint16_t) {
     list_directory();
     return 0;
 }
+int run_dos_shell(uint16_t) { return dos_shell(); }
+int run_keyboard_macros(uint16_t mode) { return keyboard_macros(mode); }
+int run_colours(uint16_t) {
+    colour_selection();
+    return 0;
+}
 int run_purge_dups(uint16_t) {
     purge_dups();
     return 0;
@@ -93,7 +102,7 @@ constexpr Command commands[] = {
     {CommandId::size_limits, "Size limits", run_set_size_limits, true},
     {CommandId::index_disks, "Disk indexing", run_diskadd, false},
     {CommandId::screen_method, "Screen writing method", run_set_display, false},
-    {CommandId::dos_shell, "The DOS shell", nullptr, false},
+    {CommandId::dos_shell, "The DOS shell", run_dos_shell, false},
     {CommandId::quit, "Quit", run_quit, false},
     {CommandId::list_files, "File selection and listing", run_list_files, false, true},
     {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
@@ -101,7 +110,7 @@ constexpr Command commands[] = {
     {CommandId::label_disk, "Disk labeling", run_label_disk, false},
     {CommandId::print_labels, "Disk label printing", nullptr, false},
     {CommandId::list_directory, "Directory listing", run_list_directory, false},
-    {CommandId::keyboard_macros, "Keyboard macros", nullptr, false},
+    {CommandId::keyboard_macros, "Keyboard macros", run_keyboard_macros, false},
     {CommandId::printer_definition, "The printer definition file", nullptr, true},
     {CommandId::purge_duplicates, "Purging duplicate volumes", run_purge_dups, false},
     {CommandId::save_configuration, "Saving the configuration file", run_save_config, false},
@@ -115,7 +124,7 @@ constexpr Command commands[] = {
     {CommandId::volume_list, "Volume listing", nullptr, false},
     {CommandId::quick_volume_list, "Quick volume listing", nullptr, false},
     {CommandId::import_comments, "Comment import", nullptr, false},
-    {CommandId::colours, "Colour selection", nullptr, false},
+    {CommandId::colours, "Colour selection", run_colours, false},
     {CommandId::date_order, "Date style", run_date_order, false},
 };
 static_assert(std::size(commands) == command_count, "one row per command number");

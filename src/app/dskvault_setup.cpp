@@ -4,8 +4,11 @@
 
 #include "app/commands.h"
 #include "catalog/startup.h"
+#include "config/config_file.h"
 #include "indexing/drive_check.h"
+#include "select/selwin.h"
 #include "tui/line_editor.h"
+#include "tui/macros.h"
 #include "tui/menu.h"
 
 namespace dkv {
@@ -18,6 +21,13 @@ void setup_dskvault() {
     // The file-name prompts and confirm_overwrite check the drive as indexing does, with its
     // retry question.
     edit_state.drive_check = [](const std::string& path) { return check_drive(path); };
+    // Tab at a file-name prompt opens the file selection window.
+    install_file_selection_window();
+    // The macro screen offers to save the configuration it changed.
+    set_macro_save_hook([] {
+        save_config();
+        return 0;
+    });
 }
 
 }  // namespace dkv

@@ -162,6 +162,11 @@ void put_line(const char* text, int mode) {
 
 void put_line(const std::string& text, int mode) { put_line(text.c_str(), mode); }
 
+void put_at_forward(int n, const char* text) {
+    con_forward(n);
+    scr_puts(text, 1);
+}
+
 namespace {
 
 // A screen reader follows what goes through DOS: write the prompt as the DOS type would, at the

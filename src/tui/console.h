@@ -85,6 +85,7 @@ int put_long(int32_t value, int width, int mode);
 int put_int(int16_t value, int width, int mode);
 void put_line(const char* text, int mode);
 void put_line(const std::string& text, int mode);
+void put_at_forward(int n, const char* text);
 void put_prompt(const char* text);
 void put_prompt(const std::string& text);
 void put_prompt_char(char c);

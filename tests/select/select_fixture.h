@@ -1,0 +1,100 @@
+// A small catalogue built by hand for the selection, sort and analysis tests, with the console
+// scripted in-process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalog/catalogue.h"
+#include "config/settings.h"
+#include "select/selection.h"
+#include "select/sort.h"
+#include "tui/console_testing.h"
+#include "tui/line_editor.h"
+
+namespace dkv::test {
+
+inline std::uint16_t dos_date(int year, int month, int day) {
+    return std::uint16_t(((year - 1980) << 9) | (month << 5) | day);
+}
+
+class SelectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_catalogue();
+        reset_settings();
+        reset_console_for_test();
+        reset_edit_state();
+        reset_selection();
+        reset_sort_keys();
+        settings.max_files = 400;
+        settings.max_subdirs = 50;
+        settings.max_disks = 50;
+        ASSERT_TRUE(allocate_catalogue());
+        init_root_subdir();
+    }
+    void TearDown() override {
+        reset_selection();
+        reset_sort_keys();
+        reset_catalogue();
+        reset_settings();
+    }
+
+    static std::uint16_t disk(const std::string& name, std::uint16_t indexed = 0) {
+        DiskRecord& d = catalogue.disks[catalogue.disk_count];
+        d = DiskRecord{};
+        std::string padded = name;
+        pad_disk_name(padded);
+        std::memcpy(d.name, padded.c_str(), kDiskNameLength + 1);
+        d.indexed = indexed;
+        return catalogue.disk_count++;
+    }
+    static std::uint16_t subdir(std::uint16_t on_disk, const std::string& path) {
+        catalogue.subdirs[catalogue.subdir_count] = SubdirRecord{on_disk, path};
+        return catalogue.subdir_count++;
+    }
+    // A file "NAME.EXT" on a disk in a subdirectory.
+    static std::uint16_t file(const std::string& spec, std::uint16_t on_disk,
+                              std::uint16_t in_subdir, std::uint32_t size = 0,
+                              std::uint16_t date = 0, std::uint16_t time = 0) {
+        FileRecord& f = catalogue.files[catalogue.file_count];
+        f = FileRecord{};
+        const std::size_t dot = spec.find('.');
+        const std::string name = spec.substr(0, dot);
+        const std::string ext = dot == std::string::npos ? "" : spec.substr(dot + 1);
+        std::strncpy(f.name, name.c_str(), 8);
+        std::strncpy(f.extension, ext.c_str(), 3);
+        f.disk = on_disk;
+        f.subdir = in_subdir;
+        f.size = size;
+        f.date = date;
+        f.time = time;
+        return catalogue.file_count++;
+    }
+    static std::uint16_t member(const std::string& spec, std::uint16_t archive,
+                                std::uint32_t size = 0, std::uint16_t date = 0) {
+        const std::uint16_t m = file(spec, disk_of(catalogue.files[archive]), archive, size, date);
+        catalogue.files[m].disk |= kArchiveMember;
+        return m;
+    }
+    static std::uint16_t id_entry(std::uint16_t on_disk, std::uint16_t in_subdir) {
+        return file(".ID", on_disk, in_subdir);
+    }
+
+    // The subset as file indices.
+    static std::vector<std::uint32_t> subset() {
+        return {file_subset.entries.begin(), file_subset.entries.begin() + file_subset.count};
+    }
+    static void subset_all() {
+        file_subset.count = catalogue.file_count;
+        for (std::uint32_t i = 0; i < catalogue.file_count; ++i) file_subset.entries[i] = i;
+    }
+    static bool on_screen(const std::string& text) {
+        return screen_text().find(text) != std::string::npos;
+    }
+};
+
+}  // namespace dkv::test
