@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/catalogue_bytes.h"
 #include "app/config_bytes.h"
+#include "support/catalogue_bytes.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
 
