@@ -106,8 +106,15 @@ int key_poll() {
 }
 
 bool key_idle(int timeout_ms) {
-    if (key_input.source == KeySource::queue)
+    if (key_input.source == KeySource::queue) {
+        // Waiting for the mouse is waiting too: a dump marker's moment has come.
+        while (timeout_ms != 0 && !key_input.queued.empty() &&
+               key_input.queued.front() == key_dump_marker) {
+            key_input.queued.pop_front();
+            if (key_input.on_dump) key_input.on_dump();
+        }
         return !key_input.queued.empty() && key_input.queued.front() != key_dump_marker;
+    }
     if (!key_input.decoded.empty() || mouse_event_waiting()) return true;
     if (timeout_ms != 0 && key_input.before_wait) key_input.before_wait();
     // Closed input: the caller stops polling and its blocking read reports it.

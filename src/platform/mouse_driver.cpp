@@ -16,6 +16,7 @@ void clear_counters() {
     mouse_driver.presses[mouse_left] = mouse_driver.presses[mouse_right] = 0;
     mouse_driver.motion_x = mouse_driver.motion_y = 0;
     mouse_driver.have_position = false;
+    mouse_driver.waiting.clear();
 }
 
 // The terminal's buttons (0 left, 1 middle, 2 right) as the driver's; -1 for the middle one.
@@ -29,9 +30,7 @@ int driver_button(int terminal_button) {
 
 void reset_mouse_driver() { mouse_driver = MouseDriver{}; }
 
-bool terminal_reports_mouse(const char* term) {
-    return !term || std::strncmp(term, "vt", 2) != 0;
-}
+bool terminal_reports_mouse(const char* term) { return !term || std::strncmp(term, "vt", 2) != 0; }
 
 bool mouse_reset() {
     bool there = mouse_driver.installed;
@@ -63,25 +62,32 @@ void mouse_motion_counters(int& x, int& y) {
 }
 
 void mouse_take_reports(std::deque<MouseReport>& reports) {
-    for (const MouseReport& r : reports) {
-        if (!mouse_driver.active) break;
-        if (mouse_driver.have_position) {
-            mouse_driver.motion_x += (r.column - mouse_driver.column) * mickeys_per_column;
-            mouse_driver.motion_y += (r.row - mouse_driver.row) * mickeys_per_row;
-        }
-        mouse_driver.have_position = true;
-        mouse_driver.column = r.column;
-        mouse_driver.row = r.row;
-        // A press, not a release nor a drag; motion with no button held carries button 3.
-        const int button = driver_button(r.button);
-        if (r.pressed && !r.motion && button >= 0) ++mouse_driver.presses[button];
+    if (mouse_driver.active) {
+        for (const MouseReport& r : reports) mouse_driver.waiting.push_back(r);
+        while (mouse_driver.waiting.size() > mouse_reports_kept) mouse_driver.waiting.pop_front();
     }
     reports.clear();
 }
 
+void mouse_count_next_report() {
+    if (mouse_driver.waiting.empty()) return;
+    const MouseReport r = mouse_driver.waiting.front();
+    mouse_driver.waiting.pop_front();
+    if (mouse_driver.have_position) {
+        mouse_driver.motion_x += (r.column - mouse_driver.column) * mickeys_per_column;
+        mouse_driver.motion_y += (r.row - mouse_driver.row) * mickeys_per_row;
+    }
+    mouse_driver.have_position = true;
+    mouse_driver.column = r.column;
+    mouse_driver.row = r.row;
+    // A press, not a release nor a drag; motion with no button held carries button 3.
+    const int button = driver_button(r.button);
+    if (r.pressed && !r.motion && button >= 0) ++mouse_driver.presses[button];
+}
+
 bool mouse_event_waiting() {
-    return mouse_driver.presses[mouse_left] || mouse_driver.presses[mouse_right] ||
-           mouse_driver.motion_x || mouse_driver.motion_y;
+    return !mouse_driver.waiting.empty() || mouse_driver.presses[mouse_left] ||
+           mouse_driver.presses[mouse_right] || mouse_driver.motion_x || mouse_driver.motion_y;
 }
 
 }  // namespace dkv

@@ -5,6 +5,7 @@
 // PC mouse moving over a text screen would: 8 for each column and 16 for each row.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 
 #include "platform/key_decoder.h"
@@ -18,15 +19,22 @@ inline constexpr int mickeys_per_row = 16;
 inline constexpr int mouse_left = 0, mouse_right = 1;
 
 struct MouseDriver {
-    bool installed = true;   // tests unplug it; a terminal without mouse reports has none
-    bool active = false;     // reset succeeded: reports count
-    int presses[2] = {};     // since the button was last asked about
-    int motion_x = 0;        // mickeys since the counters were last read
+    bool installed = true;  // tests unplug it; a terminal without mouse reports has none
+    bool active = false;    // reset succeeded: reports count
+    int presses[2] = {};    // since the button was last asked about
+    int motion_x = 0;       // mickeys since the counters were last read
     int motion_y = 0;
     bool have_position = false;  // the last report's cell, to measure motion from
     int column = 0;
     int row = 0;
+    // Reports not yet counted. A terminal sends a quick movement as a burst of reports; counted
+    // one per poll, it moves as far as the same movement made slowly, as a PC's driver polled
+    // all the time would see it.
+    std::deque<MouseReport> waiting;
 };
+
+// The most reports kept waiting; beyond it the oldest go (a long burst while nothing polls).
+inline constexpr std::size_t mouse_reports_kept = 256;
 
 extern MouseDriver mouse_driver;
 
@@ -46,10 +54,13 @@ int mouse_button_presses(int button);
 // Function 0Bh: the motion since the last call, in mickeys (right and down positive).
 void mouse_motion_counters(int& x, int& y);
 
-// Adds the terminal's reports to the counters (the key reader calls this as reports arrive).
+// Takes the terminal's reports as they arrive (the key reader calls this); they wait to be counted.
 void mouse_take_reports(std::deque<MouseReport>& reports);
 
-// Whether a press or motion waits to be asked for.
+// Counts the next waiting report into the button and motion counters (once per poll).
+void mouse_count_next_report();
+
+// Whether a report, press or motion waits to be asked for.
 bool mouse_event_waiting();
 
 // Whether a terminal of this TERM reports the mouse: not the DEC "vt..." terminals.

@@ -52,7 +52,7 @@ struct ConsoleState {
     volatile std::sig_atomic_t abort_requested = 0;  // also set by the Ctrl-Break handler
     bool paused = false;
     bool mouse_ready = false;  // the mouse was set up and its reports are on (tui/mouse.h)
-    bool recording = false;  // keep every message in `recorded` (tests only)
+    bool recording = false;    // keep every message in `recorded` (tests only)
     std::vector<ShownMessage> recorded;
 };
 

@@ -23,6 +23,7 @@ void mouse_shutdown() {
 }
 
 int mouse_poll() {
+    mouse_count_next_report();
     // Both buttons held: the left one now, the right one at the next poll.
     if (mouse_button_presses(mouse_left) > 0) return ' ';
     if (mouse_button_presses(mouse_right) > 0) return key_enter;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/config_bytes.h"
 #include "support/headless.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
@@ -38,6 +39,12 @@ public:
     }
     void keys(const std::string& keys) { command_output(tmux() + " send-keys -t t " + keys); }
     std::string screen() { return command_output(tmux() + " capture-pane -p -t t"); }
+    // A pane format flag ("mouse_any_flag", "alternate_on"): "1" or "0".
+    std::string pane_flag(const std::string& name) {
+        std::string v = command_output(tmux() + " display -p -t t '#{" + name + "}'");
+        while (!v.empty() && v.back() == '\n') v.pop_back();
+        return v;
+    }
     // Waits until the screen shows text; false after 20 seconds.
     bool wait_for(const std::string& text) {
         for (int i = 0; i < 400; ++i) {
@@ -233,6 +240,84 @@ TEST(Tmux, QuickFindShowsTheFileAndQReturnsToTheMenu) {
     tmux.keys("C-q");
     ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
     EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
+}
+
+// Push to DOS: the shell gets the terminal whole (its normal screen, cooked mode, no mouse
+// reports) and a prompt that says how to come back; exit brings the menu back, redrawn, and the
+// terminal modes after the run are as before it.
+TEST(Tmux, PushToDosRunsTheShellAndExitRedrawsTheMenu) {
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    ASSERT_TRUE(test::write_file(folder / "DSKVAULT.CNF", [] {
+        Settings s;
+        s.use_mouse = 1;  // reports on in the program, off in the shell
+        return test::config_with_settings(s);
+    }()));
+    std::string program = test::bin_path("dskvault").string();
+    std::string script =
+        "export TERM=xterm-256color SHELL=/bin/sh; unset COMSPEC PROMPT PS1; "
+        "stty -g > modes.before; " +
+        shell_quoted(program) +
+        "; echo \"EXIT=$?\"; stty -g > modes.after; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "1");
+    tmux.keys("s");
+    ASSERT_TRUE(tmux.wait_for("type exit to return to Dskvault")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("Loading secondary command processor"), std::string::npos);
+    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "0");
+    EXPECT_EQ(tmux.pane_flag("alternate_on"), "0");
+    tmux.keys("'stty -g > modes.shell; echo SHELL-RAN' Enter");
+    ASSERT_TRUE(tmux.wait_for("SHELL-RAN")) << tmux.screen();
+    tmux.keys("exit Enter");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("SHELL-RAN"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(tmux.pane_flag("alternate_on"), "1");
+    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "1");
+    const std::string before = test::read_file(folder / "modes.before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(test::read_file(folder / "modes.shell"), before);  // cooked, as the shell found it
+    tmux.keys("q");                                              // the program reads keys raw again
+    ASSERT_TRUE(tmux.wait_for("Return to DOS?")) << tmux.screen();
+    tmux.keys("y");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(test::read_file(folder / "modes.after"), before);
+    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "0");
+}
+
+// The mouse in a real terminal: motion reports move the menu's selector, a left click is Space
+// and opens the item.
+TEST(Tmux, AMouseClickOpensTheMenuItemTheMotionReached) {
+    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    ASSERT_TRUE(test::write_file(folder / "DSKVAULT.CNF", [] {
+        Settings s;
+        s.use_mouse = 1;
+        s.mouse_sensitivity = 10;  // a row (16 mickeys) is one Down
+        return test::config_with_settings(s);
+    }()));
+    std::string program = test::bin_path("dskvault").string();
+    std::string script = "export TERM=xterm-256color; " + shell_quoted(program) +
+                         "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("Home");  // "Add or label disks"
+    // Two rows down, in the SGR form, then a left press and release where the pointer is.
+    tmux.keys("-l " + shell_quoted("\033[<35;20;10M\033[<35;20;11M\033[<35;20;12M"));
+    tmux.keys("-l " + shell_quoted("\033[<0;20;12M\033[<0;20;12m"));
+    ASSERT_TRUE(tmux.wait_for("File/volume listing Menu")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("C-q");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "0");
 }
 
 }  // namespace

@@ -92,20 +92,20 @@ TEST_P(MouseReports, BecomeKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothForms, MouseReports,
-    ::testing::Values(
-        ReportCase{"Sgr15ColumnsIsNothing", "<sgr 35;1;1M><sgr 35;16;1M>", 'x'},
-        ReportCase{"Sgr19ColumnsIsRight", "<sgr 35;1;1M><sgr 35;20;1M>", key_right},
-        ReportCase{"Sgr4RowsUpIsUp", "<sgr 35;9;9M><sgr 35;9;5M>", key_up},
-        ReportCase{"Sgr3RowsIsNothing", "<sgr 35;9;9M><sgr 35;9;12M>", 'x'},
-        ReportCase{"X10_19ColumnsLeftIsLeft", "<x10 35 30 2><x10 35 11 2>", key_left},
-        ReportCase{"X10_4RowsDownIsDown", "<x10 35 3 3><x10 35 3 7>", key_down},
-        ReportCase{"SgrLeftPressIsSpace", "<sgr 0;40;12M>", ' '},
-        ReportCase{"SgrRightPressIsEnter", "<sgr 2;40;12M>", key_enter},
-        ReportCase{"X10LeftPressIsSpace", "<x10 0 40 12>", ' '},
-        ReportCase{"X10RightPressIsEnter", "<x10 2 40 12>", key_enter},
-        ReportCase{"ReleaseAndMiddleAreNothing", "<sgr 0;4;4m><sgr 1;4;4M><x10 3 4 4>", 'x'},
-        ReportCase{"WheelIsNothing", "<sgr 64;4;4M><sgr 65;4;4M>", 'x'},
-        ReportCase{"DragIsMotionNotAPress", "<sgr 32;1;1M><sgr 32;1;5M>", key_down}),
+    ::testing::Values(ReportCase{"Sgr15ColumnsIsNothing", "<sgr 35;1;1M><sgr 35;16;1M>", 'x'},
+                      ReportCase{"Sgr19ColumnsIsRight", "<sgr 35;1;1M><sgr 35;20;1M>", key_right},
+                      ReportCase{"Sgr4RowsUpIsUp", "<sgr 35;9;9M><sgr 35;9;5M>", key_up},
+                      ReportCase{"Sgr3RowsIsNothing", "<sgr 35;9;9M><sgr 35;9;12M>", 'x'},
+                      ReportCase{"X10_19ColumnsLeftIsLeft", "<x10 35 30 2><x10 35 11 2>", key_left},
+                      ReportCase{"X10_4RowsDownIsDown", "<x10 35 3 3><x10 35 3 7>", key_down},
+                      ReportCase{"SgrLeftPressIsSpace", "<sgr 0;40;12M>", ' '},
+                      ReportCase{"SgrRightPressIsEnter", "<sgr 2;40;12M>", key_enter},
+                      ReportCase{"X10LeftPressIsSpace", "<x10 0 40 12>", ' '},
+                      ReportCase{"X10RightPressIsEnter", "<x10 2 40 12>", key_enter},
+                      ReportCase{"ReleaseAndMiddleAreNothing",
+                                 "<sgr 0;4;4m><sgr 1;4;4M><x10 3 4 4>", 'x'},
+                      ReportCase{"WheelIsNothing", "<sgr 64;4;4M><sgr 65;4;4M>", 'x'},
+                      ReportCase{"DragIsMotionNotAPress", "<sgr 32;1;1M><sgr 32;1;5M>", key_down}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mouse, BothButtonsGiveSpaceThenEnter) {
@@ -114,6 +114,21 @@ TEST_F(Mouse, BothButtonsGiveSpaceThenEnter) {
     mouse_driver.presses[mouse_left] = mouse_driver.presses[mouse_right] = 1;
     EXPECT_EQ(get_key(), ' ');
     EXPECT_EQ(get_key(), key_enter);
+}
+
+TEST_F(Mouse, ABurstOfReportsMovesAsFarAsTheSameMotionMadeSlowly) {
+    settings.mouse_sensitivity = 10;  // a row is one Down
+    ASSERT_TRUE(mouse_setup());
+    std::deque<MouseReport> burst;
+    for (int row = 0; row < 5; ++row) burst.push_back(MouseReport{3, 7, row, true, true});
+    mouse_take_reports(burst);  // arrived in one read
+    int downs = 0;
+    for (int poll = 0; poll < 5; ++poll) {
+        console.pending_count = 0;
+        mouse_poll();
+        downs += console.pending_count == 2 && console.pending_keys[1] == (key_down >> 8);
+    }
+    EXPECT_EQ(downs, 4);
 }
 
 TEST_F(Mouse, KeysStillComeFirst) {
