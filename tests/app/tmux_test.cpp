@@ -16,48 +16,21 @@
 #include "support/headless.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
+#include "support/tmux.h"
 
 namespace dkv {
 namespace {
 
-using test::command_output;
 using test::shell_quoted;
 
-// One tmux server of our own (its own socket), gone when the test ends.
-class TmuxSession {
-public:
-    TmuxSession()
-        : socket_("dkvtest" + std::to_string(getpid()) + "-" + std::to_string(++sessions_)) {}
-    ~TmuxSession() { command_output(tmux() + " kill-server 2>/dev/null"); }
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-    bool start(const std::string& folder, const std::string& shell_command, int columns = 80,
-               int rows = 25) {
-        command_output(tmux() + " new-session -d -s t -x " + std::to_string(columns) + " -y " +
-                       std::to_string(rows) + " -c " + shell_quoted(folder) + " " +
-                       shell_quoted(shell_command));
-        return command_output(tmux() + " has-session -t t 2>&1").empty();
-    }
-    void keys(const std::string& keys) { command_output(tmux() + " send-keys -t t " + keys); }
-    std::string screen() { return command_output(tmux() + " capture-pane -p -t t"); }
-    // A pane format flag ("mouse_any_flag", "alternate_on"): "1" or "0".
-    std::string pane_flag(const std::string& name) {
-        std::string v = command_output(tmux() + " display -p -t t '#{" + name + "}'");
-        while (!v.empty() && v.back() == '\n') v.pop_back();
-        return v;
-    }
-    // Waits until the screen shows text; false after 20 seconds.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 400; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
+using test::TmuxSession;
 
-private:
-    static inline int sessions_ = 0;  // a server still going down never takes the next session
-    std::string socket_;
-};
+// A pane format flag of the window ("mouse_any_flag", "alternate_on"): "1" or "0".
+std::string pane_flag(const TmuxSession& tmux, const std::string& name) {
+    std::string v = test::command_output(tmux.tmux() + " display -p -t t '#{" + name + "}'");
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+}
 
 // A first run in an empty folder: past the missing configuration file and, with Esc, the load
 // prompt, to the main menu.
@@ -70,7 +43,7 @@ void first_run_to_main_menu(TmuxSession& tmux) {
 }
 
 TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     // The shell records the terminal modes before and after the run, and marks its screen so we
@@ -109,7 +82,7 @@ TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
 // TERM=dumb (an editor's shell buffer): refused with a message that says what is needed, before
 // a single escape sequence is written.
 TEST(Tmux, ADumbTerminalIsRefusedWithWhatIsNeeded) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     std::string script = "TERM=dumb " + shell_quoted(program) +
@@ -128,7 +101,7 @@ TEST(Tmux, ADumbTerminalIsRefusedWithWhatIsNeeded) {
 
 // A terminal smaller than the screen says so, and how large it must be, until the first key.
 TEST(Tmux, ASmallTerminalIsToldOnceHowLargeItMustBe) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     std::string script = "export TERM=xterm-256color; " + shell_quoted(program) +
@@ -150,7 +123,7 @@ TEST(Tmux, ASmallTerminalIsToldOnceHowLargeItMustBe) {
 }
 
 TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     test::TempDir floppy;  // drive A: more files than a screen holds
     for (int i = 1; i <= 80; ++i) {
@@ -203,7 +176,7 @@ TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
 // "^F quick find" of a name on an indexed floppy image: the file is shown in the terminal, and Q
 // at the end of the listing goes back to the menu.
 TEST(Tmux, QuickFindShowsTheFileAndQReturnsToTheMenu) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     const std::string image = test::fixture_path("indexing/testdisk.img").string();
     ASSERT_FALSE(image.empty());
@@ -246,7 +219,7 @@ TEST(Tmux, QuickFindShowsTheFileAndQReturnsToTheMenu) {
 // reports) and a prompt that says how to come back; exit brings the menu back, redrawn, and the
 // terminal modes after the run are as before it.
 TEST(Tmux, PushToDosRunsTheShellAndExitRedrawsTheMenu) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     ASSERT_TRUE(test::write_file(folder / "DSKVAULT.CNF", [] {
         Settings s;
@@ -264,19 +237,19 @@ TEST(Tmux, PushToDosRunsTheShellAndExitRedrawsTheMenu) {
     ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
-    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "1");
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "1");
     tmux.keys("s");
     ASSERT_TRUE(tmux.wait_for("type exit to return to Dskvault")) << tmux.screen();
     EXPECT_NE(tmux.screen().find("Loading secondary command processor"), std::string::npos);
-    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "0");
-    EXPECT_EQ(tmux.pane_flag("alternate_on"), "0");
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "0");
+    EXPECT_EQ(pane_flag(tmux, "alternate_on"), "0");
     tmux.keys("'stty -g > modes.shell; echo SHELL-RAN' Enter");
     ASSERT_TRUE(tmux.wait_for("SHELL-RAN")) << tmux.screen();
     tmux.keys("exit Enter");
     ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
     EXPECT_EQ(tmux.screen().find("SHELL-RAN"), std::string::npos) << tmux.screen();
-    EXPECT_EQ(tmux.pane_flag("alternate_on"), "1");
-    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "1");
+    EXPECT_EQ(pane_flag(tmux, "alternate_on"), "1");
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "1");
     const std::string before = test::read_file(folder / "modes.before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(test::read_file(folder / "modes.shell"), before);  // cooked, as the shell found it
@@ -286,13 +259,13 @@ TEST(Tmux, PushToDosRunsTheShellAndExitRedrawsTheMenu) {
     ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
     EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
     EXPECT_EQ(test::read_file(folder / "modes.after"), before);
-    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "0");
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "0");
 }
 
 // The mouse in a real terminal: motion reports move the menu's selector, a left click is Space
 // and opens the item.
 TEST(Tmux, AMouseClickOpensTheMenuItemTheMotionReached) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     ASSERT_TRUE(test::write_file(folder / "DSKVAULT.CNF", [] {
         Settings s;
@@ -317,7 +290,7 @@ TEST(Tmux, AMouseClickOpensTheMenuItemTheMotionReached) {
     ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
     tmux.keys("C-q");
     ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
-    EXPECT_EQ(tmux.pane_flag("mouse_any_flag"), "0");
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "0");
 }
 
 }  // namespace

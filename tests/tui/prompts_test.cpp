@@ -146,7 +146,7 @@ protected:
     }
     void TearDown() override {
         drives_reset();
-        set_drive_check_hook(nullptr);
+        edit_state.drive_check = nullptr;
     }
     test::TempDir folder;
 };
@@ -181,10 +181,10 @@ TEST_F(ConfirmOverwriteTest, BlankInNameOrDriveNotReadyRefuses) {
     EXPECT_EQ(exhausted_key_reads(), 0);
 
     std::string checked;
-    set_drive_check_hook([&checked](const std::string& path) {
+    edit_state.drive_check = [&checked](const std::string& path) {
         checked = path;
         return 1;
-    });
+    };
     std::string padded = "C:\\OLD.DIR  ";
     EXPECT_EQ(confirm_overwrite(padded), 1);
     EXPECT_EQ(checked, "C:\\OLD.DIR");

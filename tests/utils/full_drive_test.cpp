@@ -22,6 +22,7 @@
 #include "tui/program_end.h"
 #include "utils/dkmerge.h"
 #include "utils/dkstamp.h"
+#include "utils/utility.h"
 
 namespace dkv {
 namespace {
@@ -57,6 +58,7 @@ protected:
         reset_macros();
         reset_startup();
         reset_catalogue();
+        reset_utility_state();
         drives_reset();
         drives_configure("", dir.path().string());
         DosClockTime day;
