@@ -10,6 +10,7 @@
 #include "output/channel/channel.h"
 #include "platform/drive.h"
 #include "support/shell.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 
@@ -20,9 +21,7 @@ class Channel : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        drives_reset();
+        test::reset_all_state();
         drive_mount(2, dir.path().string());
         setenv("DKVPORTS", ("PRN=" + (dir / "printer.out").string()).c_str(), 1);
     }

@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/drive.h"
 #include "platform/terminal_screen.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 #include "tui/file_names.h"
@@ -17,11 +18,7 @@ namespace {
 
 class PromptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-    }
+    void SetUp() override { test::reset_all_state(); }
 };
 
 TEST_F(PromptTest, GetNumber) {
