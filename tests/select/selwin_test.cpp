@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/terminal_screen.h"
 #include "select/selwin_grid.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 #include "tui/file_names.h"
@@ -25,10 +26,7 @@ namespace {
 class Selwin : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-        drives_reset();
+        test::reset_all_state();
         drives_configure("", folder.path().string());
         make("CAT/OLD/ARCHIVE.CNF");
         make("CAT/SUB/DEEP.CNF");

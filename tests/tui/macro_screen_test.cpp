@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "platform/keys.h"
 #include "platform/terminal_screen.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
 #include "tui/macros.h"
@@ -22,10 +23,7 @@ int count_save() {
 class MacroScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-        reset_macros();
+        test::reset_all_state();
         saves = 0;
         set_macro_save_hook(count_save);
     }
