@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/commands.h"
+#include "catalog/catalogue_ui.h"
 #include "catalog/startup.h"
 #include "indexing/drive_check.h"
+#include "output/volume_listing.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
 
@@ -18,6 +20,8 @@ void setup_dskvault() {
     // The file-name prompts and confirm_overwrite check the drive as indexing does, with its
     // retry question.
     edit_state.drive_check = [](const std::string& path) { return check_drive(path); };
+    // After a merge the loader lists the disks whose names now occur twice.
+    catalogue_hooks.check_duplicate_volumes = [] { vollist(uint16_t(VolumeListMode::duplicates)); };
 }
 
 }  // namespace dkv
