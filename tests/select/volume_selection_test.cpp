@@ -138,7 +138,9 @@ TEST_P(VolumeRefusal, EndsWithOneAndTheSubsetUnchanged) {
     if (*c.message) {
         ASSERT_TRUE(was_shown(c.message)) << screen_text();
         for (const ShownMessage& m : recorded_messages())
-            if (m.text == c.message) EXPECT_TRUE(waited(m));
+            if (m.text == c.message) {
+                EXPECT_TRUE(waited(m));
+            }
     }
     EXPECT_TRUE(volume_options.pattern.empty());
 }
