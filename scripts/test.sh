@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, builds with warnings as errors, and runs every test:
-# once in a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what the build and the tests need, checks that every include points down the layers,
+# builds with warnings as errors, and runs every test: once in a normal build and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-test-deps.sh build-packages.txt test-packages.txt
+bash scripts/check-layers.sh
 jobs=$(nproc)
 fixtures=$PWD/build/fixtures
 cmake -S . -B build -DDKV_TESTS=ON -DDKV_FIXTURE_DIR="$fixtures" -DDKV_BENCH=ON -DDKV_WERROR=ON >/dev/null

@@ -15,7 +15,10 @@
 #include "output/listing.h"
 #include "output/printer_definition.h"
 #include "output/volume_listing.h"
+#include "tui/colour_selection.h"
 #include "tui/console.h"
+#include "tui/dos_shell.h"
+#include "tui/macros.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
 
@@ -65,6 +68,12 @@ int run_list_directory(uint16_t) {
     list_directory();
     return 0;
 }
+int run_dos_shell(uint16_t) { return dos_shell(); }
+int run_keyboard_macros(uint16_t mode) { return keyboard_macros(mode); }
+int run_colours(uint16_t) {
+    colour_selection();
+    return 0;
+}
 int run_purge_dups(uint16_t) {
     purge_dups();
     return 0;
@@ -104,7 +113,7 @@ constexpr Command commands[] = {
     {CommandId::size_limits, "Size limits", run_set_size_limits, true},
     {CommandId::index_disks, "Disk indexing", run_diskadd, false},
     {CommandId::screen_method, "Screen writing method", run_set_display, false},
-    {CommandId::dos_shell, "The DOS shell", nullptr, false},
+    {CommandId::dos_shell, "The DOS shell", run_dos_shell, false},
     {CommandId::quit, "Quit", run_quit, false},
     {CommandId::list_files, "File selection and listing", run_list_files, false, true},
     {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
@@ -112,7 +121,7 @@ constexpr Command commands[] = {
     {CommandId::label_disk, "Disk labeling", run_label_disk, false},
     {CommandId::print_labels, "Disk label printing", nullptr, false},
     {CommandId::list_directory, "Directory listing", run_list_directory, false},
-    {CommandId::keyboard_macros, "Keyboard macros", nullptr, false},
+    {CommandId::keyboard_macros, "Keyboard macros", run_keyboard_macros, false},
     {CommandId::printer_definition, "The printer definition file", run_printer_definition, true},
     {CommandId::purge_duplicates, "Purging duplicate volumes", run_purge_dups, false},
     {CommandId::save_configuration, "Saving the configuration file", run_save_config, false},
@@ -126,7 +135,7 @@ constexpr Command commands[] = {
     {CommandId::volume_list, "Volume listing", run_vollist, false},
     {CommandId::quick_volume_list, "Quick volume listing", run_quick_vollist, false},
     {CommandId::import_comments, "Comment import", nullptr, false},
-    {CommandId::colours, "Colour selection", nullptr, false},
+    {CommandId::colours, "Colour selection", run_colours, false},
     {CommandId::date_order, "Date style", run_date_order, false},
 };
 static_assert(std::size(commands) == command_count, "one row per command number");

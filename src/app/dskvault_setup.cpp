@@ -5,9 +5,12 @@
 #include "app/commands.h"
 #include "catalog/catalogue_ui.h"
 #include "catalog/startup.h"
+#include "config/config_file.h"
 #include "indexing/drive_check.h"
 #include "output/volume_listing.h"
+#include "select/selwin.h"
 #include "tui/line_editor.h"
+#include "tui/macros.h"
 #include "tui/menu.h"
 
 namespace dkv {
@@ -22,6 +25,13 @@ void setup_dskvault() {
     edit_state.drive_check = [](const std::string& path) { return check_drive(path); };
     // After a merge the loader lists the disks whose names now occur twice.
     catalogue_hooks.check_duplicate_volumes = [] { vollist(uint16_t(VolumeListMode::duplicates)); };
+    // Tab at a file-name prompt opens the file selection window.
+    install_file_selection_window();
+    // The macro screen offers to save the configuration it changed.
+    set_macro_save_hook([] {
+        save_config();
+        return 0;
+    });
 }
 
 }  // namespace dkv

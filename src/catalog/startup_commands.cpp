@@ -1,7 +1,6 @@
 // The start-up module's commands and handlers: the banner, the main menu's housekeeping before
 // every key, the quit commands and the Ctrl-Break handler.
 #include <cstdio>
-#include <cstdlib>
 
 #include "catalog/catalogue.h"
 #include "catalog/startup.h"

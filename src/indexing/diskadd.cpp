@@ -15,7 +15,6 @@
 #include "indexing/scanner.h"
 #include "indexing/start_path.h"
 #include "platform/clock.h"
-#include "platform/critical_error.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 #include "tui/console.h"
@@ -24,16 +23,6 @@
 namespace dkv {
 
 namespace {
-
-// Removes the critical-error trap on every way out of a disk.
-struct TrapGuard {
-    TrapGuard() { crit_install(); }
-    ~TrapGuard() {
-        if (critical_error.trap_installed) crit_remove();
-    }
-    TrapGuard(const TrapGuard&) = delete;
-    TrapGuard& operator=(const TrapGuard&) = delete;
-};
 
 // Lends the new index of a disk the room of the catalogued index it replaces, for the disk step.
 struct RoomLoan {
@@ -64,7 +53,7 @@ DriveSetting& drive_in_use(const DiskaddRun& run) {
     return run.drive_index == 0 ? settings.index_drive1 : settings.index_drive2;
 }
 
-// Step 15: counts and the bootable flag from the records made for the disk.
+// The disk's counts and bootable flag, from the records made for it.
 void count_disk(DiskRecord& disk, const DiskaddRun& run) {
     const uint16_t records = static_cast<uint16_t>(catalogue.file_count - run.first_file);
     disk.subdirs = static_cast<uint16_t>(catalogue.subdir_count - run.first_subdir);
@@ -120,7 +109,9 @@ bool replace_when_cut_short(const DiskaddRun& run, DiskRecord& disk) {
     return false;
 }
 
-// Steps 17 to 20, after the disk is counted in. Stop when the command must end.
+// After the disk is counted in: the replaced disk's comments carried over and the disk removed,
+// the catalogue marked unsaved, the notes about a name not written and low memory. Stop when the
+// command must end.
 Next after_disk(const DiskaddRun& run, const std::string& name) {
     if (run.replace != kNotFound) {
         if (!carry_comments(run.replace, run.first_file)) {
@@ -145,7 +136,7 @@ Next after_disk(const DiskaddRun& run, const std::string& name) {
     return Next::disk;
 }
 
-// Step 22: the comment editor over this disk's new records.
+// The comment editor over this disk's new records (auto-comment).
 void auto_comment(uint16_t added) {
     if (added == 0) {
         scr_puts("No files for auto-commenting\n", 1);
@@ -170,7 +161,8 @@ void withdraw_root_entry(const DiskaddRun& run) {
         catalogue.file_count = run.first_file;
 }
 
-// Steps 12 to 14: the records of the disk. Stop when the command must end.
+// The records of the disk: the walk from the root or the starting directory, or the dummy
+// entries. Stop when the command must end.
 Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root,
                const std::string& start) {
     const int mode = run.mode;
@@ -219,8 +211,8 @@ Next walk_disk(DiskaddRun& run, DiskRecord& disk, const std::string& letter_root
     return mode == scan_display ? Next::stop : Next::disk;
 }
 
-// Steps 7 to 10 up to the .ID entry: the name, the question about a disk of that name, and the
-// new DiskRecord (not yet counted).
+// The name of the new disk, the question about a catalogued disk of that name, and the new
+// DiskRecord (not yet counted; its .ID entry comes after).
 NameChoice name_new_disk(DiskaddRun& run, const std::string& root, const std::string& search,
                          const DiskFreeSpace& space, DiskRecord& disk, std::string& name) {
     const NameChoice choice = choose_disk_name(run, root, search, name);
@@ -239,7 +231,7 @@ NameChoice name_new_disk(DiskaddRun& run, const std::string& root, const std::st
     return NameChoice::chosen;
 }
 
-// Step 6 in display mode: the label line. False after a critical error (reported).
+// The label line of display mode. False after a critical error (reported).
 bool show_label_line(const std::string& search, DiskRecord& disk) {
     scr_puts("\n", 1);
     scan.display_lines = 1;
@@ -271,7 +263,7 @@ Next index_disk(DiskaddRun& run) {
 
     DiskRecord& disk = catalogue.disks[catalogue.disk_count];
     catalogue.abort_indexing = false;
-    TrapGuard trap;
+    CritTrapGuard trap;  // removed on every way out of the disk
     DiskFreeSpace space;
     dos_get_free_space(drive, space);
     if (crit_code() != 0) {

@@ -15,10 +15,11 @@ int check_drive(const std::string& path) {
     char letter = has_drive ? path[0] : static_cast<char>('A' + drive);
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     for (;;) {
-        crit_install();
         DiskFreeSpace space;
-        dos_get_free_space(drive, space);
-        crit_remove();
+        {
+            CritTrapGuard trap;
+            dos_get_free_space(drive, space);
+        }
         if (crit_code() != 0) {
             show_message(
                 std::string("Error reading drive ") + letter + ":, is disk properly inserted?\n",

@@ -35,10 +35,12 @@ void remove_named(const std::string& name) {
 void remove_by_label() {
     const DriveSetting& drive = settings.index_drive1;
     if (check_drive(drive.root) != 0) return;
-    crit_install();
-    const std::optional<DirResult> found = FILEDIRX(drive.pattern, search_label, scan_index);
+    std::optional<DirResult> found;
+    {
+        CritTrapGuard trap;
+        found = FILEDIRX(drive.pattern, search_label, scan_index);
+    }
     const int error = crit_code();
-    crit_remove();
     if (error != 0 || !found || found->label.empty()) {
         scr_puts("No volume name found\n", 1);
         return;

@@ -104,8 +104,6 @@ DosClockTime dos_get_clock() { return clock_from_host(current_host_time()); }
 
 uint16_t dos_today() { return dos_date_word(dos_get_clock()); }
 
-uint16_t dos_now() { return dos_time_word(dos_get_clock()); }
-
 int clock_set(const DosClockTime& at, unsigned step_seconds) {
     if (!valid_clock(at)) return 1;
     std::time_t target = host_from_clock(at);

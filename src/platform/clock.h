@@ -37,10 +37,8 @@ extern ClockState clock_state;
 // The current local date and time (never fails).
 DosClockTime dos_get_clock();
 
-// Today as a DOS date word ((year - 1980) * 512 + month * 32 + day) and now as a DOS time word
-// (hour * 2048 + minute * 32 + seconds / 2).
+// Today as a DOS date word ((year - 1980) * 512 + month * 32 + day).
 uint16_t dos_today();
-uint16_t dos_now();
 
 // Sets the clock to `at`; step_seconds 0 lets it run on in real time, otherwise every reading
 // advances it by step_seconds. Returns 1 (and changes nothing) when `at` is not a valid date.

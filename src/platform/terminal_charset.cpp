@@ -66,8 +66,6 @@ const std::array<std::string, 256>& utf8_table() {
 
 }  // namespace
 
-char32_t cp437_to_unicode(uint8_t byte) { return glyphs[byte]; }
-
 char cp437_to_ascii(uint8_t byte) { return ascii_forms[byte]; }
 
 const std::string& cp437_to_utf8(uint8_t byte) { return utf8_table()[byte]; }

@@ -7,9 +7,6 @@
 
 namespace dkv {
 
-// The Unicode code point a CP437 byte shows as.
-char32_t cp437_to_unicode(uint8_t byte);
-
 // The UTF-8 form of a CP437 byte.
 const std::string& cp437_to_utf8(uint8_t byte);
 

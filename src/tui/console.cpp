@@ -48,12 +48,6 @@ void con_newline(int mode) {
 
 void con_begin_line() { scr_puts("\x0B", 1); }
 
-void con_carriage_return() {
-    size_t row_bytes = 2 * size_t(screen.columns);
-    screen.cursor_offset = uint16_t(screen.cursor_offset / row_bytes * row_bytes);
-    if (dos_type()) dos_out("\r");
-}
-
 void con_where() {
     unsigned row_bytes = 2u * screen.columns;
     console.cursor_row = uint16_t(screen.cursor_offset / row_bytes);

@@ -73,7 +73,6 @@ void reset_console();
 // Output.
 void con_newline(int mode);
 void con_begin_line();
-void con_carriage_return();
 void con_where();
 void con_goto(int column, int row, int enable);
 void con_forward(int n);

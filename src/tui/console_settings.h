@@ -6,7 +6,6 @@
 namespace dkv {
 
 inline bool cfg_ibm_function_keys() { return settings.ibm_function_keys != 0; }
-inline bool cfg_bios_keyboard() { return settings.bios_keyboard != 0; }
 inline bool cfg_inverted_pgup_pgdn() { return settings.inverted_pgup_pgdn != 0; }
 inline bool cfg_alarm_enabled() { return settings.alarm_off == 0; }  // stored inverted
 inline bool cfg_use_color() { return settings.use_color != 0; }
@@ -15,7 +14,6 @@ inline bool cfg_use_mouse() { return settings.use_mouse != 0; }
 inline void cfg_set_use_mouse(bool on) { settings.use_mouse = on ? 1 : 0; }
 inline void cfg_set_screen_method(int type) { settings.screen_method = uint16_t(type); }
 inline bool cfg_dos_prompts() { return settings.dos_prompts != 0; }
-inline bool cfg_suppress_snow() { return settings.suppress_snow != 0; }
 inline bool cfg_raw_mode() { return settings.raw_mode != 0; }
 inline bool cfg_bios_screen_size() { return settings.bios_screen_size != 0; }
 inline uint16_t cfg_bios_ax() { return settings.bios_ax; }

@@ -61,7 +61,6 @@ void set_file_popup_enabled(bool enabled);
 // The drive check of the indexing layer ("Error reading drive A:, is disk properly inserted?"
 // with retry). Returns 0 when the drive answered, 1 when the user cancelled or the drive is
 // invalid. Installed at start-up; without it every drive counts as ready.
-void set_drive_check_hook(DriveCheckHook hook);
 int run_drive_check(const std::string& path);
 
 // Runs a call that writes on a drive (create, rename or delete; it returns a DOS result). When the

@@ -8,8 +8,6 @@
 
 namespace dkv {
 
-void set_drive_check_hook(DriveCheckHook hook) { edit_state.drive_check = std::move(hook); }
-
 void set_file_select_hook(FileSelectHook hook) { edit_state.file_select = std::move(hook); }
 
 void set_file_popup_enabled(bool enabled) { edit_state.file_popup = enabled; }
@@ -23,9 +21,11 @@ int retry_write(const std::string& path, const std::function<int()>& call) {
     char letter = has_drive ? path[0] : static_cast<char>('A' + dos_get_current_drive());
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     for (;;) {
-        crit_install();
-        const int result = call();
-        crit_remove();
+        int result;
+        {
+            CritTrapGuard trap;
+            result = call();
+        }
         if (result == DOS_OK || crit_code() == 0) return result;
         show_message(std::string(critical_error_text(crit_code())) + " error writing drive " +
                          letter + ":\n",

@@ -31,4 +31,21 @@ void set_macro(int index, std::string_view text);
 // 0..25 for the Alt+letter keys Alt+A .. Alt+Z, -1 for every other key.
 int macro_index_of_key(KeyCode key);
 
+// Saving the configuration from the macro screen: the configuration file sits above the text UI,
+// so the program installs its save routine at start-up. Returns save_config's result.
+using MacroSaveHook = int (*)();
+void set_macro_save_hook(MacroSaveHook hook);
+
+// keyboard_macros modes.
+constexpr int macros_reset = 0;   // empties the 26 buffers (start-up)
+constexpr int macros_screen = 1;  // the full-screen macro editor
+constexpr int macros_list = 2;    // the list written from row 14 (the comment editor's help)
+
+// The macro screen and its companions, by mode. The screen returns the save routine's result
+// when the user chose to save, else the key that ended it; the other modes return 0.
+int keyboard_macros(int mode);
+
+// The nine lines of the macro list at the cursor: A..I, J..R and S..Z running down three columns.
+void show_macro_list();
+
 }  // namespace dkv

@@ -125,4 +125,14 @@ void crit_install();
 void crit_remove();
 int crit_code();
 
+// The trap installed for a scope and removed on every way out of it (unless the code already
+// removed it, to show a message without the trap). The recorded code stays readable after.
+class CritTrapGuard {
+public:
+    CritTrapGuard() { crit_install(); }
+    ~CritTrapGuard();
+    CritTrapGuard(const CritTrapGuard&) = delete;
+    CritTrapGuard& operator=(const CritTrapGuard&) = delete;
+};
+
 }  // namespace dkv

@@ -195,6 +195,10 @@ void crit_install() {
 
 void crit_remove() { critical_error.trap_installed = false; }
 
+CritTrapGuard::~CritTrapGuard() {
+    if (critical_error.trap_installed) crit_remove();
+}
+
 int crit_code() { return critical_error_code(); }
 
 }  // namespace dkv

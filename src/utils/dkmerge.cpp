@@ -28,6 +28,8 @@ const UtilityInfo kDkmergeInfo = {
 namespace {
 
 constexpr std::size_t kMaxArguments = 6;
+const char* const kNoNameCheck =
+    "Warning, not enough memory to do check for duplicate volume names";
 
 struct MergeJob {
     std::string config;
@@ -111,13 +113,8 @@ bool reserve_names(std::vector<VolumeName>& names, std::uint64_t count) {
     try {
         names.reserve(static_cast<std::size_t>(count));
         return true;
-    } catch (const std::bad_alloc&) {
-        show_message("Warning, not enough memory to do check for duplicate volume names",
-                     msg_no_wait);
-        return false;
-    } catch (const std::length_error&) {
-        show_message("Warning, not enough memory to do check for duplicate volume names",
-                     msg_no_wait);
+    } catch (const std::exception&) {  // no memory, or more than a table can hold
+        show_message(kNoNameCheck, msg_no_wait);
         return false;
     }
 }
@@ -146,13 +143,16 @@ void ask_categories(MergeJob& job) {
     }
 }
 
-void report_duplicates(std::vector<VolumeName>& names) {
-    std::vector<std::string> duplicates =
-        duplicate_names(names, [] { show_message("hugesort failure", 0); });
+void report_duplicates(const std::vector<VolumeName>& names) {
+    std::vector<std::string> duplicates;
+    try {
+        duplicates = duplicate_names(names);
+    } catch (const std::bad_alloc&) {  // the sort's index did not fit beside the table
+        show_message(kNoNameCheck, msg_no_wait);
+        return;
+    }
     for (const std::string& name : duplicates) {
-        std::string text = format_text("Error: duplicate volume name %s", name.c_str());
-        show_message(text, 0);
-        utility_remember(text);
+        utility_message(format_text("Error: duplicate volume name %s", name.c_str()));
     }
 }
 
@@ -160,9 +160,7 @@ int write_output(MergeJob& job, InputFile (&inputs)[2], const CatalogueCounts& t
                  std::vector<VolumeName>* names) {
     OutputFile output;
     if (!output_create(output, job.output, {job.input[0], job.input[1]})) {
-        std::string text = format_text("Can't open output file %s", job.output.c_str());
-        show_message(text, 0);
-        utility_remember(text);
+        utility_message(format_text("Can't open output file %s", job.output.c_str()));
         return done(1);
     }
     ask_categories(job);
@@ -183,11 +181,10 @@ int write_output(MergeJob& job, InputFile (&inputs)[2], const CatalogueCounts& t
         return read_failure(inputs[result.failed_input]);
     }
     int committed = output_commit(output);
-    if (committed == 1) show_message("Error closing output file", 0);
+    if (committed == 1) utility_message("Error closing output file");
     if (committed == 2) {
-        show_message(format_text("Unable to replace %s, the merged database is in %s",
-                                 output.name.c_str(), output.temporary.c_str()),
-                     0);
+        utility_message(format_text("Unable to replace %s, the merged database is in %s",
+                                    output.name.c_str(), output.temporary.c_str()));
     }
     return done(committed == 0 ? 0 : 1);
 }

@@ -88,9 +88,7 @@ int check_header(InputFile& input) {
 int read_disks(InputFile& input, std::vector<SplitDisk>& disks) {
     try {
         disks.reserve(input.counts.disks);
-    } catch (const std::bad_alloc&) {
-        return fail_on_status_line("Not enough memory\n");
-    } catch (const std::length_error&) {
+    } catch (const std::exception&) {  // no memory, or more than a table can hold
         return fail_on_status_line("Not enough memory\n");
     }
     SplitDisk disk;

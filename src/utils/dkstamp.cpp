@@ -24,8 +24,7 @@ int done(int status) { return utility_end(status, std::string("\n") + kDoneText)
 
 // Shown, then the end.
 int fail(const char* text) {
-    show_message(text, 0);
-    utility_remember(text);
+    utility_message(text);
     return done(1);
 }
 
@@ -117,11 +116,10 @@ int stamp(InputFile& input, OutputFile& output) {
         }
     }
     int committed = output_commit(output);
-    if (committed == 1) show_message("Error closing output file", 0);
+    if (committed == 1) utility_message("Error closing output file");
     if (committed == 2) {
-        show_message(format_text("Unable to replace %s, the new database is in %s",
-                                 output.name.c_str(), output.temporary.c_str()),
-                     0);
+        utility_message(format_text("Unable to replace %s, the new database is in %s",
+                                    output.name.c_str(), output.temporary.c_str()));
     }
     return done(committed == 0 ? 0 : 1);
 }

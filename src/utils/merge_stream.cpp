@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "utils/hugesort.h"
+#include "catalog/index_sort.h"
 
 namespace dkv {
 
@@ -119,19 +119,16 @@ MergeResult merge_stream(MergeSource (&sources)[2], CatalogueWriter& out,
     return merger.result;
 }
 
-std::vector<std::string> duplicate_names(std::vector<VolumeName>& names,
-                                         const std::function<void()>& on_full) {
-    hugesort(
-        names, static_cast<std::uint32_t>(names.size()),
-        [](const VolumeName& a, const VolumeName& b) { return std::strcmp(a.data(), b.data()); },
-        [&] {
-            if (on_full) on_full();
-        });
+std::vector<std::string> duplicate_names(const std::vector<VolumeName>& names) {
+    std::vector<std::uint32_t> order(names.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto name = [&](std::uint32_t i) { return names[i].data(); };
+    qsort(order, [&](std::uint32_t a, std::uint32_t b) { return std::strcmp(name(a), name(b)); });
     std::vector<std::string> duplicates;
-    for (std::size_t i = 1; i < names.size(); ++i) {
-        bool same = std::strcmp(names[i].data(), names[i - 1].data()) == 0;
-        bool first_repeat = i < 2 || std::strcmp(names[i - 1].data(), names[i - 2].data()) != 0;
-        if (same && first_repeat) duplicates.emplace_back(names[i].data());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        bool same = std::strcmp(name(order[i]), name(order[i - 1])) == 0;
+        bool first_repeat = i < 2 || std::strcmp(name(order[i - 1]), name(order[i - 2])) != 0;
+        if (same && first_repeat) duplicates.emplace_back(name(order[i]));
     }
     return duplicates;
 }

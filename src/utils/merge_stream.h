@@ -42,9 +42,8 @@ struct MergeResult {
 MergeResult merge_stream(MergeSource (&sources)[2], CatalogueWriter& out,
                          std::vector<VolumeName>* names, const std::function<void()>& after_disks);
 
-// Every name that occurs more than once, once each, in sorted order; names is sorted in place.
-// on_full is called when the sort's stack of pending ranges fills.
-std::vector<std::string> duplicate_names(std::vector<VolumeName>& names,
-                                         const std::function<void()>& on_full);
+// Every name that occurs more than once, once each, in sorted order (the shared index sort over
+// the table, which stays as it is).
+std::vector<std::string> duplicate_names(const std::vector<VolumeName>& names);
 
 }  // namespace dkv

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "catalog/index_sort.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/prompts.h"
 #include "tui/screen.h"
-#include "utils/hugesort.h"
 
 namespace dkv {
 
@@ -58,13 +58,10 @@ void sort_split_order(const std::vector<SplitDisk>& disks, std::vector<std::uint
         }
         return 0;
     };
-    hugesort(
-        order, static_cast<std::uint32_t>(order.size()),
-        [&](std::uint32_t a, std::uint32_t b) {
-            int first = key(a, b);
-            return first != 0 ? first : by_name(disks[a], disks[b]);
-        },
-        [] { show_message("hugesort failure", 0); });
+    qsort(order, [&](std::uint32_t a, std::uint32_t b) {
+        int first = key(a, b);
+        return first != 0 ? first : by_name(disks[a], disks[b]);
+    });
 }
 
 namespace {

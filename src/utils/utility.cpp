@@ -130,6 +130,11 @@ void utility_remember(const std::string& text) {
     if (!line.empty()) utility_state.transcript += line + "\n";
 }
 
+void utility_message(const std::string& text) {
+    show_message(text, 0);
+    utility_remember(text);
+}
+
 int fail_on_status_line(const std::string& text) {
     std::string line = without_outer_line_ends(text);
     show_message(line, msg_bottom);

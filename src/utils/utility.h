@@ -78,6 +78,8 @@ void reset_utility_state();
 void utility_note(const std::string& text);
 // Keeps text (already shown, as a message) for the transcript.
 void utility_remember(const std::string& text);
+// Shows text as a message that waits for a key, and keeps it for the transcript.
+void utility_message(const std::string& text);
 
 // Ends the program through end_program (tui/program_end.h): the display restored, the status as
 // the exit status. final_text, when not empty, is printed on the screen; once the terminal is

@@ -6,6 +6,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/startup.h"
 #include "platform/memory.h"
+#include "support/state_reset.h"
 #include "tui/console.h"
 #include "tui/console_testing.h"
 #include "tui/program_end.h"
@@ -26,9 +27,7 @@ uint64_t plenty_of_memory() { return 500000; }
 class MainLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_console_for_test();
-        reset_catalogue();
-        reset_startup();
+        test::reset_all_state();
         program_end.instead = &record_exit;
         exit_status = -1;
         set_free_memory_source(&plenty_of_memory);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue_bytes.h"
 #include "config_bytes.h"
+#include "support/catalogue_bytes.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
 

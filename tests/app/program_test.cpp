@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue_bytes.h"
 #include "config/config_format.h"
 #include "config/settings.h"
 #include "config_bytes.h"
+#include "support/catalogue_bytes.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
 #include "tui/screen.h"
@@ -209,6 +209,42 @@ TEST_F(ProgramTest, CtrlGLoadsAConfigurationAndTheCatalogueOfItsName) {
     EXPECT_TRUE(shows(run.screens[1], "         1  files          (1234 max)")) << run.screens[1];
     EXPECT_TRUE(shows(run.screens[1], "         1  disks"));
     EXPECT_TRUE(shows(run.screens[1], "Current database name: C:\\OTHER.DIR"));
+}
+
+// "^G" with the merge answered Y must not throw away the catalogue in memory because the other
+// configuration has other size limits: the user is asked, as when the limits are changed in the
+// menus, and keeping the data merges into the tables as they are.
+TEST_F(ProgramTest, CtrlGMergeKeepsTheCatalogueWhenTheLimitsDiffer) {
+    put("DSKVAULT.CNF", config_with_max_files(3000));
+    put("FIRST.DIR", catalogue_bytes(test::two_disks()));
+    put("OTHER.CNF", config_with_max_files(4000));
+    put("OTHER.DIR", catalogue_bytes(test::one_disk()));
+    RunOptions options;
+    options.args = {"*", "FIRST"};
+    ProgramRun run = run_dskvault(
+        drive_c.path(), "<C-g>Y<C-End>C:\\OTHER.CNF<Enter><dump>N<dump>d<dump><C-q>Y", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 3u);
+    EXPECT_TRUE(shows(run.screens[0], "Size limits cannot be changed with a database in memory."))
+        << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[2], "         3  disks          (300 max)")) << run.screens[2];
+    EXPECT_TRUE(shows(run.screens[2], "(3000 max)")) << run.screens[2];
+}
+
+// A mistyped drive mapping is named at start-up; without it the user only meets "Invalid drive
+// mode letter" later, with no hint why.
+TEST_F(ProgramTest, MistypedDriveMappingIsNamedAtStartUp) {
+    RunOptions options;
+    options.env = {{"DKVDRIVES", "A=/tmp;BX=/tmp;C"}};
+    ProgramRun run = run_dskvault(drive_c.path(), "<dump><Esc><Esc><Esc><C-q>", options);
+    ASSERT_EQ(run.status, 0) << run.all_text();
+    ASSERT_GE(run.screens.size(), 1u);
+    EXPECT_TRUE(shows(run.screens[0], "DKVDRIVES entry \"BX=/tmp\" not understood"))
+        << run.screens[0];
+    options.env = {{"DKVDRIVES", "A=/tmp"}};
+    ProgramRun good = run_dskvault(drive_c.path(), "<dump><Esc><Esc><C-q>", options);
+    ASSERT_GE(good.screens.size(), 1u);
+    EXPECT_FALSE(shows(good.screens[0], "DKVDRIVES")) << good.screens[0];
 }
 
 TEST_F(ProgramTest, AboutShowsTheBannerBelowTheMenu) {

@@ -15,42 +15,14 @@
 #include "support/headless.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
+#include "support/tmux.h"
 
 namespace dkv {
 namespace {
 
-using test::command_output;
 using test::shell_quoted;
 
-// One tmux server of our own (its own socket), gone when the test ends.
-class TmuxSession {
-public:
-    TmuxSession()
-        : socket_("dkvtest" + std::to_string(getpid()) + "-" + std::to_string(++sessions_)) {}
-    ~TmuxSession() { command_output(tmux() + " kill-server 2>/dev/null"); }
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-    bool start(const std::string& folder, const std::string& shell_command, int columns = 80,
-               int rows = 25) {
-        command_output(tmux() + " new-session -d -s t -x " + std::to_string(columns) + " -y " +
-                       std::to_string(rows) + " -c " + shell_quoted(folder) + " " +
-                       shell_quoted(shell_command));
-        return command_output(tmux() + " has-session -t t 2>&1").empty();
-    }
-    void keys(const std::string& keys) { command_output(tmux() + " send-keys -t t " + keys); }
-    std::string screen() { return command_output(tmux() + " capture-pane -p -t t"); }
-    // Waits until the screen shows text; false after 20 seconds.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 400; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    static inline int sessions_ = 0;  // a server still going down never takes the next session
-    std::string socket_;
-};
+using test::TmuxSession;
 
 // A first run in an empty folder: past the missing configuration file and, with Esc, the load
 // prompt, to the main menu.
@@ -63,7 +35,7 @@ void first_run_to_main_menu(TmuxSession& tmux) {
 }
 
 TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     // The shell records the terminal modes before and after the run, and marks its screen so we
@@ -102,7 +74,7 @@ TEST(Tmux, ConfigurationMenusAndQuitLeaveTheTerminalAsItWas) {
 // TERM=dumb (an editor's shell buffer): refused with a message that says what is needed, before
 // a single escape sequence is written.
 TEST(Tmux, ADumbTerminalIsRefusedWithWhatIsNeeded) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     std::string script = "TERM=dumb " + shell_quoted(program) +
@@ -121,7 +93,7 @@ TEST(Tmux, ADumbTerminalIsRefusedWithWhatIsNeeded) {
 
 // A terminal smaller than the screen says so, and how large it must be, until the first key.
 TEST(Tmux, ASmallTerminalIsToldOnceHowLargeItMustBe) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     std::string program = test::bin_path("dskvault").string();
     std::string script = "export TERM=xterm-256color; " + shell_quoted(program) +
@@ -143,7 +115,7 @@ TEST(Tmux, ASmallTerminalIsToldOnceHowLargeItMustBe) {
 }
 
 TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     test::TempDir floppy;  // drive A: more files than a screen holds
     for (int i = 1; i <= 80; ++i) {
@@ -196,7 +168,7 @@ TEST(Tmux, CtrlBreakStopsAListingButNotTheProgram) {
 // "^F quick find" of a name on an indexed floppy image: the file is shown in the terminal, and Q
 // at the end of the listing goes back to the menu.
 TEST(Tmux, QuickFindShowsTheFileAndQReturnsToTheMenu) {
-    if (command_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir folder;
     const std::string image = test::fixture_path("indexing/testdisk.img").string();
     ASSERT_FALSE(image.empty());

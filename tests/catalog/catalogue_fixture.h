@@ -12,6 +12,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/program_end.h"
 
@@ -22,11 +23,7 @@ protected:
     int quit_status = -1;
 
     void SetUp() override {
-        reset_catalogue();
-        reset_catalogue_hooks();
-        reset_settings();
-        reset_console_for_test();
-        reset_program_end();
+        test::reset_all_state();
         program_end.instead = [this](int status) { quit_status = status; };
     }
     void TearDown() override {

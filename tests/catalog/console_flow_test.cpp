@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 #include "config/settings.h"
 #include "platform/drive.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 
@@ -14,11 +15,7 @@ class ConsoleFlow : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
-        reset_catalogue();
-        reset_catalogue_hooks();
-        reset_settings();
-        reset_console_for_test();
-        drives_reset();
+        test::reset_all_state();
         drive_mount(2, dir.path().string());
         catalogue.file_name = "C:\\DSKVAULT.DIR";
         settings.max_files = 100;

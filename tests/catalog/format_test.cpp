@@ -1,5 +1,5 @@
-#include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
+#include "support/catalogue_bytes.h"
 
 namespace dkv::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
 #include "config/settings.h"
+#include "support/catalogue_bytes.h"
 
 namespace dkv::test {
 namespace {

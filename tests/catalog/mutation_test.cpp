@@ -1,9 +1,9 @@
 // Thousands of damaged catalogue files: the loader must end every one with the tables usable.
 #include <random>
 
-#include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
 #include "config/settings.h"
+#include "support/catalogue_bytes.h"
 
 namespace dkv::test {
 namespace {

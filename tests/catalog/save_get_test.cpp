@@ -1,5 +1,4 @@
 // Saving and loading through the DOS file services: a host folder as C:, a floppy image as A:.
-#include "catalogue_bytes.h"
 #include "catalogue_fixture.h"
 #include "config/config_extras.h"
 #include "config/config_file.h"
@@ -7,6 +6,7 @@
 #include "config/settings.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
+#include "support/catalogue_bytes.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "platform/drive.h"
 #include "support/file_size_limit.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
@@ -22,12 +23,7 @@ namespace {
 class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = Settings{};
-        reset_console_for_test();
-        reset_edit_state();
-        reset_macros();
-        reset_config_state();
-        drives_reset();
+        test::reset_all_state();
         drives_configure("", dir.path().string());
     }
     void TearDown() override { drives_reset(); }

@@ -8,21 +8,14 @@
 #include "platform/critical_error.h"
 #include "platform/drive.h"
 #include "platform/memory.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
 
 namespace dkv::test {
 
 void IndexingTest::SetUp() {
-    reset_console_for_test();
-    reset_settings();
-    reset_catalogue();
-    reset_scan_state();
-    reset_indexing_hooks();
-    reset_edit_state();
-    critical_error_reset();
-    memory_reset();
-    drives_reset();
+    test::reset_all_state();
     drives_configure("", scratch.path().string());
     DosClockTime now;
     now.year = 2001;

@@ -1,5 +1,7 @@
 // The indexing command reached through the menus of the real program, run headless.
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "indexing/indexing_fixture.h"
 #include "support/headless.h"
@@ -28,6 +30,38 @@ TEST(IndexingProgram, ChangerOfImagesThroughTheMenus) {
     EXPECT_NE(screen.find("Volume name: DISK03"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Error reading drive A:, is disk properly inserted?"), std::string::npos)
         << screen;
+}
+
+// The directory listing pauses with "--More--" before anything has scrolled out of sight: under
+// the menu on the first page, and at the pause message of every later page.
+TEST(IndexingProgram, DirectoryListingShowsEveryLineBeforeItsPause) {
+    TempDir work, floppy;
+    for (int i = 0; i < 60; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.TXT", i);
+        ASSERT_TRUE(write_file(floppy / name, "x"));
+    }
+    HeadlessRun run;
+    run.program = "dskvault";
+    run.workdir = work.path();
+    run.env = {{"DKVCLOCK", "2026-12-22 12:00:00"},
+               {"DKVICNF", ""},
+               {"DKVIDIR", ""},
+               {"DKVDRIVES", "A=" + floppy.path().string()}};
+    run.keys = "<Esc><Esc><C-d>A:\\*.*<Enter><dump>";
+    // Three pages after the first, then the return to the menu.
+    for (int i = 0; i < 4; ++i) run.keys += " <dump>";
+    run.keys += "<C-q>";
+    const HeadlessResult result = run_headless(run);
+    EXPECT_EQ(result.status, 0) << result.stderr_text;
+    std::string seen;
+    for (const HeadlessScreen& screen : result.screens) seen += screen.joined() + "\n";
+    EXPECT_NE(seen.find("A:\\*.*\n"), std::string::npos) << seen;
+    for (int i = 0; i < 60; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "  F%04d.TXT", i);
+        EXPECT_NE(seen.find(line), std::string::npos) << line << " never shown\n" << seen;
+    }
 }
 
 }  // namespace

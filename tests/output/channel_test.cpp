@@ -9,6 +9,8 @@
 #include "config/settings.h"
 #include "output/channel/channel.h"
 #include "platform/drive.h"
+#include "support/shell.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 
@@ -19,9 +21,7 @@ class Channel : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        drives_reset();
+        test::reset_all_state();
         drive_mount(2, dir.path().string());
         setenv("DKVPORTS", ("PRN=" + (dir / "printer.out").string()).c_str(), 1);
     }
@@ -32,6 +32,12 @@ protected:
         reset_settings();
     }
     std::string host(const std::string& name) const { return read_file(dir / name); }
+    // Ghostscript's complaints about a PostScript file, and its exit status.
+    std::string gs_errors(const std::string& name) const {
+        return command_output("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -sOutputFile=" +
+                              shell_quoted((dir / "page%d.png").string()) + " " +
+                              shell_quoted((dir / name).string()) + " 2>&1; echo status=$?");
+    }
 };
 
 TEST_F(Channel, ContinuationLinesAreIndentedByTheWrapIndentAndTheMargin) {
@@ -210,6 +216,7 @@ TEST_F(Channel, PostScriptPrinterGetsPrologueAndTrailer) {
     EXPECT_NE(got.find("newpath 0 pgtop moveto\r\n() n p\r\n() L currentpoint exch sub pgtop lt "
                        "{p} if\r\n\x04"),
               std::string::npos);
+    EXPECT_EQ(gs_errors("printer.out"), "status=0\n");
 }
 
 TEST_F(Channel, DiskFileIsPostScriptOnlyWithBothSettings) {
@@ -223,6 +230,7 @@ TEST_F(Channel, DiskFileIsPostScriptOnlyWithBothSettings) {
     ASSERT_EQ(open_output(0, 0, 1), 0);
     EXPECT_TRUE(output.postscript_on);
     end_output();
+    EXPECT_EQ(gs_errors("B.TXT"), "status=0\n");
     queue_keys("E,NC.TXT<Enter>");
     ASSERT_EQ(open_output(0, 0, 1), 0);  // export never
     EXPECT_FALSE(output.postscript_on);

@@ -159,6 +159,35 @@ TEST_F(FileListing, CtrlCAsksAndYEndsTheListing) {
     EXPECT_EQ(abort_requested, 0);
 }
 
+bool other_disk(uint32_t previous, uint32_t current) {
+    return disk_of(catalogue.files[previous]) != disk_of(catalogue.files[current]);
+}
+
+TEST_F(FileListing, BlankLinesWhereTheFirstSortKeyChanges) {
+    const uint16_t a = disk("ALPHA"), b = disk("BETA");
+    file("ONE", "TXT", a, 0);
+    file("TWO", "TXT", a, 0);
+    file("THREE", "TXT", b, 0);
+    subset_all();
+    fields_off();
+    // Sorted by disk name: the question offers 1; 2 is typed.
+    queue_keys("DOUT.TXT<Enter>N2<Enter>");
+    ASSERT_EQ(print_file_listing(" File Listing", ListingCommand::select_sort, 3, other_disk), 0);
+    EXPECT_NE(screen_text().find("How many blank lines do you want when first sort key changes? "),
+              std::string::npos);
+    EXPECT_EQ(host("OUT.TXT"), "ONE      TXT\r\nTWO      TXT\r\n\r\n\r\nTHREE    TXT\r\n");
+    // The analyses' listings do not ask: the default of 1.
+    queue_keys("DOUT2.TXT<Enter>N");
+    ASSERT_EQ(
+        print_file_listing(" Duplicate File Listing", ListingCommand::duplicates, 3, other_disk),
+        0);
+    EXPECT_EQ(host("OUT2.TXT"), "ONE      TXT\r\nTWO      TXT\r\n\r\nTHREE    TXT\r\n");
+    // A first key that does not group (size): none.
+    queue_keys("DOUT3.TXT<Enter>N<Enter>");
+    ASSERT_EQ(print_file_listing(" File Listing", ListingCommand::select_sort, 6, other_disk), 0);
+    EXPECT_EQ(host("OUT3.TXT"), "ONE      TXT\r\nTWO      TXT\r\nTHREE    TXT\r\n");
+}
+
 // The screen: a 25-row screen holds the two header lines and 22 entries; the pager has row 25.
 TEST_F(FileListing, ScreenListingPagesForwardAndBack) {
     files(50);

@@ -9,6 +9,7 @@
 #include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "output/channel/channel.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 
 namespace dkv::test {
@@ -16,9 +17,7 @@ namespace dkv::test {
 class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_catalogue();
+        test::reset_all_state();
         settings.max_files = 200;
         settings.max_subdirs = 20;
         settings.max_disks = 10;

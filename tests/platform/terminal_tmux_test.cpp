@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "platform/terminal_session.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
+#include "support/tmux.h"
 
 namespace dkv {
 namespace {
@@ -54,51 +54,34 @@ std::string run(const std::string& command) { return test::command_output(comman
 class TmuxTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-        // A server of our own for each test: a server still shutting down must not take the next.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-        socket_ = "dkvtest-" + std::to_string(getpid()) + "-" + name;
+        if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
         // The pane records the modes before and after, the exit status, and dskvault's pid.
-        std::string script = "cd " + dir_.path().string() +
-                             " && stty -g > before && "
-                             "(echo $BASHPID > pid; exec " +
-                             test::bin_path("dskvault").string() +
-                             ");"
-                             " echo $? > status; stty -g > after; sleep 30";
+        std::string script =
+            "stty -g > before && "
+            "(echo $BASHPID > pid; exec " +
+            test::bin_path("dskvault").string() +
+            ");"
+            " echo $? > status; stty -g > after; sleep 30";
         test::write_file(dir_ / "pane.sh", script);
-        run(tmux() + " -f /dev/null new-session -d -s t -x 100 -y 30 'bash " +
-            (dir_ / "pane.sh").string() + "'");
+        tmux_.start(dir_.path().string(), "bash pane.sh", 100, 30);
     }
-    void TearDown() override {
-        if (!socket_.empty()) run(tmux() + " kill-server 2>/dev/null");
-    }
-    std::string tmux() const { return "tmux -L " + socket_; }
-    std::string pane() const { return run(tmux() + " capture-pane -p -t t"); }
+    std::string pane() const { return tmux_.screen(); }
 
     // Waits (up to 10 s, polling) until the pane shows text or the file exists.
-    bool wait_for(const std::function<bool()>& done) const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
+    bool wait_for(const std::function<bool()>& done) const { return tmux_.wait_until(done, 10); }
     // A key dismisses "Configuration file ... not found", Esc leaves the catalogue load prompt,
     // Ctrl-Q quits (with nothing to save, without a question).
     void quit() const {
-        run(tmux() + " send-keys -t t x");
+        tmux_.keys("x");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        run(tmux() + " send-keys -t t Escape");
+        tmux_.keys("Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (!has("status")) run(tmux() + " send-keys -t t C-q");
+        if (!has("status")) tmux_.keys("C-q");
     }
     bool has(const std::string& name) const { return !test::read_file(dir_ / name).empty(); }
 
     test::TempDir dir_;
-    std::string socket_;
+    test::TmuxSession tmux_;
 };
 
 TEST_F(TmuxTerminal, DrawsTheBannerAndRestoresTheModesAfterAKey) {
@@ -162,8 +145,7 @@ TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued) {
     })) << pane();
     int pid = std::atoi(test::read_file(dir_ / "pid").c_str());
     ASSERT_GT(pid, 0);
-    std::string tty = run(tmux() + " display -p -t t '#{pane_tty}'");
-    tty.erase(tty.find_last_not_of('\n') + 1);
+    const std::string tty = tmux_.tty();
     ASSERT_FALSE(tty.empty());
     auto modes = [&] { return run("stty -g -F " + tty); };
     ASSERT_NE(modes(), test::read_file(dir_ / "before"));  // raw while running
@@ -184,16 +166,13 @@ TEST_F(TmuxTerminal, StoppedFromOutsideItHandsTheTerminalBackUntilContinued) {
 }
 
 TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     test::TempDir dir;
-    std::string socket = "dkvkeys-" + std::to_string(getpid());
-    std::string tmux = "tmux -L " + socket + " -f /dev/null";
+    test::TmuxSession tmux;
     fs::path codes = dir / "codes";
     fs::path self = fs::read_symlink("/proc/self/exe");
-    std::string started =
-        run(tmux + " new-session -d -s k -x 80 -y 25 'DKV_KEY_PROBE=" + codes.string() + " " +
-            self.string() + "; sleep 30' 2>&1");
-    ASSERT_EQ(started, "");
+    ASSERT_TRUE(tmux.start(dir.path().string(),
+                           "DKV_KEY_PROBE=" + codes.string() + " " + self.string() + "; sleep 30"));
     // tmux's own names for the keys (or -H and the bytes), and what the program must see. Each
     // key is sent alone, so Escape is a lone Esc after the pause.
     struct Key {
@@ -246,13 +225,12 @@ TEST(TmuxKeys, KeysThroughARealTerminalArriveAsPcKeys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     size_t sent = 0;
     for (const Key& k : keys) {
-        run(tmux + " send-keys -t k " + k.tmux_name);
+        tmux.keys(k.tmux_name);
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X\n", k.code);
         expected += hex;
         wait_lines(++sent);
     }
-    run(tmux + " kill-server 2>/dev/null");
     EXPECT_EQ(test::read_file(codes), expected);
 }
 

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "select/selection.h"
 #include "select/sort.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
 
@@ -24,12 +25,7 @@ inline std::uint16_t dos_date(int year, int month, int day) {
 class SelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_catalogue();
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-        reset_selection();
-        reset_sort_keys();
+        test::reset_all_state();
         settings.max_files = 400;
         settings.max_subdirs = 50;
         settings.max_disks = 50;

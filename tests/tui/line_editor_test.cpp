@@ -5,6 +5,7 @@
 
 #include "config/settings.h"
 #include "platform/terminal_screen.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/macros.h"
 #include "tui/screen.h"
@@ -16,12 +17,7 @@ constexpr int kRow = 5;
 
 class LineEditorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-        reset_macros();
-    }
+    void SetUp() override { test::reset_all_state(); }
 
     // Edits text at (column, kRow) with the keys; returns the key that ended the edit.
     KeyCode edit(std::string& text, const std::string& keys, int max_length, int width,

@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "platform/keys.h"
 #include "platform/terminal_screen.h"
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
@@ -30,11 +31,7 @@ using Entries = std::vector<std::string>;
 
 class ListEditorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-    }
+    void SetUp() override { test::reset_all_state(); }
 
     Entries run(FileSpecList incoming, const std::string& keys, int full_screen) {
         EXPECT_TRUE(queue_keys(keys)) << keys;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/program_end.h"
 
@@ -12,10 +13,7 @@ namespace {
 
 class ProgramEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_console_for_test();
-        reset_program_end();
-    }
+    void SetUp() override { test::reset_all_state(); }
     void TearDown() override { reset_program_end(); }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/drive.h"
 #include "platform/terminal_screen.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 #include "tui/file_names.h"
@@ -17,11 +18,7 @@ namespace {
 
 class PromptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-    }
+    void SetUp() override { test::reset_all_state(); }
 };
 
 TEST_F(PromptTest, GetNumber) {
@@ -146,7 +143,7 @@ protected:
     }
     void TearDown() override {
         drives_reset();
-        set_drive_check_hook(nullptr);
+        edit_state.drive_check = nullptr;
     }
     test::TempDir folder;
 };
@@ -181,10 +178,10 @@ TEST_F(ConfirmOverwriteTest, BlankInNameOrDriveNotReadyRefuses) {
     EXPECT_EQ(exhausted_key_reads(), 0);
 
     std::string checked;
-    set_drive_check_hook([&checked](const std::string& path) {
+    edit_state.drive_check = [&checked](const std::string& path) {
         checked = path;
         return 1;
-    });
+    };
     std::string padded = "C:\\OLD.DIR  ";
     EXPECT_EQ(confirm_overwrite(padded), 1);
     EXPECT_EQ(checked, "C:\\OLD.DIR");

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "support/catalogue_generator.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
@@ -22,6 +23,7 @@
 #include "tui/program_end.h"
 #include "utils/dkmerge.h"
 #include "utils/dkstamp.h"
+#include "utils/utility.h"
 
 namespace dkv {
 namespace {
@@ -51,13 +53,7 @@ int exit_status = -1;
 class FullDrive : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = Settings{};
-        reset_console_for_test();
-        reset_edit_state();
-        reset_macros();
-        reset_startup();
-        reset_catalogue();
-        drives_reset();
+        test::reset_all_state();
         drives_configure("", dir.path().string());
         DosClockTime day;
         day.year = 2026;

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "catalog/catalogue_bytes.h"
 #include "parsed_catalogue.h"
+#include "support/catalogue_bytes.h"
 #include "support/catalogue_generator.h"
 #include "utils/merge_stream.h"
 
@@ -30,8 +30,7 @@ Merged merge(const std::string& a, const std::string& b, MarkedLine category_a =
     LineWriter writer = test::string_writer(m.bytes, write_limit);
     CatalogueWriter out(writer, merged_variant(total));
     std::vector<VolumeName> names;
-    m.result =
-        merge_stream(sources, out, &names, [&] { m.duplicates = duplicate_names(names, {}); });
+    m.result = merge_stream(sources, out, &names, [&] { m.duplicates = duplicate_names(names); });
     return m;
 }
 
@@ -168,7 +167,7 @@ TEST(Merge, DuplicateVolumeNamesAreReportedOnceEach) {
         std::strcpy(v.data(), n);
         names.push_back(v);
     }
-    EXPECT_EQ(duplicate_names(names, {}), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(duplicate_names(names), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(Merge, FailuresNameTheirSide) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/catalogue_bytes.h"
 #include "program_support.h"
+#include "support/catalogue_bytes.h"
 #include "support/catalogue_generator.h"
 #include "support/shell.h"
 

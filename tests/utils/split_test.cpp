@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "catalog/catalogue_bytes.h"
 #include "parsed_catalogue.h"
+#include "support/catalogue_bytes.h"
 #include "support/catalogue_generator.h"
 #include "utils/merge_stream.h"
 #include "utils/split_screen.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "catalog/catalogue_bytes.h"
 #include "parsed_catalogue.h"
+#include "support/catalogue_bytes.h"
 #include "support/catalogue_generator.h"
 #include "utils/stamp_stream.h"
 

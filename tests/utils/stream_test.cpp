@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "catalog/catalogue_bytes.h"
 #include "catalog/catalogue_stream.h"
 #include "string_streams.h"
+#include "support/catalogue_bytes.h"
 #include "support/catalogue_generator.h"
 
 namespace dkv {

@@ -11,6 +11,7 @@
 #include "indexing/readers/readers.h"
 #include "platform/drive.h"
 #include "platform/memory.h"
+#include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
 
@@ -24,15 +25,11 @@ protected:
     TempDir folder;
 
     void SetUp() override {
-        reset_settings();
-        reset_catalogue();
-        reset_console_for_test();
-        memory_reset();
+        test::reset_all_state();
         settings.max_files = 100;
         ASSERT_TRUE(allocate_catalogue());
         init_root_subdir();
         catalogue.disk_count = 3;  // the disk being indexed
-        drives_reset();
         ASSERT_EQ(drive_mount(2, folder.path().string()), 0);
     }
 

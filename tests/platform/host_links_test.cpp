@@ -23,7 +23,7 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-TEST(QaHostLinks, LinksBackToAFolderAboveAreLeftOutOthersStay) {
+TEST(HostLinks, LinksBackToAFolderAboveAreLeftOutOthersStay) {
     test::TempDir top;
     fs::create_directories(top / "DISK" / "SUB" / "DEEP");
     fs::create_directories(top / "ELSEWHERE");
@@ -41,7 +41,7 @@ TEST(QaHostLinks, LinksBackToAFolderAboveAreLeftOutOthersStay) {
 
 // Sibling folders linking to each other: inside A/TO_B (which is B) the link back to A leads to a
 // folder the path already went through, under another name; B's own link to A is not on the way.
-TEST(QaHostLinks, LinksToAFolderAlreadyOnThePathAreLeftOutWhateverTheirName) {
+TEST(HostLinks, LinksToAFolderAlreadyOnThePathAreLeftOutWhateverTheirName) {
     test::TempDir top;
     fs::create_directories(top / "DISK" / "A");
     fs::create_directories(top / "DISK" / "B");

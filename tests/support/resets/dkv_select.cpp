@@ -1,0 +1,15 @@
+// The selection and the sort keys.
+#include "select/selection.h"
+#include "select/sort.h"
+#include "support/state_reset.h"
+
+namespace dkv::test {
+namespace {
+
+[[maybe_unused]] const bool registered_0 =
+    register_state_reset(kLayerSelect, "selection", reset_selection);
+[[maybe_unused]] const bool registered_1 =
+    register_state_reset(kLayerSelect, "sort keys", reset_sort_keys);
+
+}  // namespace
+}  // namespace dkv::test
