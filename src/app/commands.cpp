@@ -8,6 +8,7 @@
 #include "catalog/disk_maintenance.h"
 #include "catalog/startup.h"
 #include "comments/comment_editor.h"
+#include "comments/comment_import.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
@@ -101,6 +102,10 @@ int run_quick_vollist(uint16_t) {
     return 0;
 }
 int run_addcom(uint16_t mode) { return addcom(mode); }
+int run_dkimport(uint16_t) {
+    dkimport();
+    return 0;
+}
 int run_set_display(uint16_t type) {
     int16_t t = static_cast<int16_t>(type);
     set_display(&t);
@@ -136,7 +141,7 @@ constexpr Command commands[] = {
     {CommandId::columns, "Multi-column printing and disk covers", nullptr, false},
     {CommandId::volume_list, "Volume listing", run_vollist, false},
     {CommandId::quick_volume_list, "Quick volume listing", run_quick_vollist, false},
-    {CommandId::import_comments, "Comment import", nullptr, false},
+    {CommandId::import_comments, "Comment import", run_dkimport, false},
     {CommandId::colours, "Colour selection", run_colours, false},
     {CommandId::date_order, "Date style", run_date_order, false},
 };
