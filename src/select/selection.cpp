@@ -159,7 +159,6 @@ void build_subset(bool from_previous) {
     std::fill(subset.page_start.begin(), subset.page_start.end(), std::uint8_t(0));
 }
 
-
 int select_files(bool preset) {
     selection.values = SelectionValues{};
     if (!preset && !ask_options()) return 1;

@@ -73,8 +73,7 @@ bool load(const FindRequest& request) {
         result = load_catalogue(reader, *request.catalogue);
     } else {
         std::string name = utility_default_names().catalogue;
-        if (request.catalogue)
-            apply_name_argument(dos_arguments({*request.catalogue})[0], name);
+        if (request.catalogue) apply_name_argument(dos_arguments({*request.catalogue})[0], name);
         DosFile file;
         if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) {
             complain("cannot open the catalogue " + name);

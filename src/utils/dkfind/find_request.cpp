@@ -23,7 +23,8 @@ const char* const kFindHelp =
     "  -c, --catalogue FILE   the catalogue file\n"
     "  --text STRING          name, extension, comment or category contains STRING (repeatable)\n"
     "  --disk PATTERN         disk name matches PATTERN\n"
-    "  --dir PATTERN          subdirectory matches PATTERN (\\UTIL, \\GAMES\\*; '/' works as '\\')\n"
+    "  --dir PATTERN          subdirectory matches PATTERN (\\UTIL, \\GAMES\\*; '/' works as "
+    "'\\')\n"
     "  --comment PATTERN      comment matches PATTERN ('' for files without a comment)\n"
     "  --category PATTERN     category matches PATTERN ('' for files without a category)\n"
     "  --size MIN..MAX        size in bytes within the range (either end may be left out)\n"
@@ -103,10 +104,10 @@ struct SortName {
 };
 
 constexpr SortName kSortNames[] = {
-    {"name", 1},         {"ext", 2},          {"extension", 2},       {"disk", 3},
-    {"disknum", 4},      {"disk-number", 4},  {"dir", 5},             {"subdir", 5},
-    {"size", 6},         {"date", 7},         {"category", 8},        {"comment", 9},
-    {"archive", 10},     {"archive-name", 10}, {"archive-ext", 11},   {"archive-extension", 11},
+    {"name", 1},     {"ext", 2},           {"extension", 2},    {"disk", 3},
+    {"disknum", 4},  {"disk-number", 4},   {"dir", 5},          {"subdir", 5},
+    {"size", 6},     {"date", 7},          {"category", 8},     {"comment", 9},
+    {"archive", 10}, {"archive-name", 10}, {"archive-ext", 11}, {"archive-extension", 11},
 };
 
 std::optional<std::string> parse_sort(const std::string& text, std::vector<int>& keys) {
