@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,10 @@ struct Scratch {
     }
 };
 
+// CPU seconds (user and system) of the programs run since the last reset: on a busy machine the
+// wall time of a process says more about the machine than about the process.
+double child_cpu_seconds = 0;
+
 // Runs a program to its end; false when it could not start or did not end with status 0.
 bool run(const std::vector<std::string>& args, const std::filesystem::path& workdir,
          char** env = environ) {
@@ -151,7 +156,10 @@ bool run(const std::vector<std::string>& args, const std::filesystem::path& work
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    child_cpu_seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -182,12 +190,15 @@ void BM_GnuSortFiveKeys(benchmark::State& state) {
     env.push_back(nullptr);
     const auto& keys = state.range(0) == 0 ? kSortArgs : kDuplicateArgs;
     const std::vector<std::string> command = sort_command(keys, scratch.dir / "records.txt");
+    child_cpu_seconds = 0;
     for (auto _ : state) {
         if (!run(command, scratch.dir, env.data())) {
             state.SkipWithError("sort failed");
             break;
         }
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(child_cpu_seconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GnuSortFiveKeys)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GnuSortFiveKeys)
@@ -297,12 +308,15 @@ void program_run(benchmark::State& state, const std::string& command_keys) {
     std::vector<char*> env;
     for (std::string& e : env_strings) env.push_back(e.data());
     env.push_back(nullptr);
+    child_cpu_seconds = 0;
     for (auto _ : state) {
         if (!run({program}, scratch.dir, env.data())) {
             state.SkipWithError("dskvault did not end cleanly");
             break;
         }
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(child_cpu_seconds * 1000, benchmark::Counter::kAvgIterations);
     if (state.range(0))
         std::filesystem::copy_file(scratch.dir / "screen.txt", "/tmp/bench_select_screen.txt",
                                    std::filesystem::copy_options::overwrite_existing);
