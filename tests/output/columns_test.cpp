@@ -211,7 +211,7 @@ TEST_F(Columns, BothColumnsOfACoverStayInsideTheBox) {
     for (int i = 0; i < 15; ++i) file("F" + std::to_string(10 + i), "TXT", a, 0);
     const std::vector<std::string> lines = covers();
     ASSERT_GE(lines.size(), 16u);
-    EXPECT_EQ(lines[4].substr(22, 3), "  F");  // the second column, at 16 + 2
+    EXPECT_EQ(lines[4].substr(20, 3), "  F");  // the second column, 16 + 2 after the first
     for (size_t i = 0; i < 16; ++i) EXPECT_EQ(lines[i].size(), 40u) << i << ": " << lines[i];
 }
 
