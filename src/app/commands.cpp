@@ -7,6 +7,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/disk_maintenance.h"
 #include "catalog/startup.h"
+#include "comments/comment_editor.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
@@ -88,6 +89,7 @@ int run_rename_disk(uint16_t upper_case) {
     rename_disk(upper_case);
     return 0;
 }
+int run_addcom(uint16_t mode) { return addcom(mode); }
 int run_set_display(uint16_t type) {
     int16_t t = static_cast<int16_t>(type);
     set_display(&t);
@@ -98,7 +100,7 @@ int run_set_display(uint16_t type) {
 constexpr Command commands[] = {
     {CommandId::none, nullptr, nullptr, false},
     {CommandId::banner, "The banner", run_banner, false},
-    {CommandId::comment_editor, "The comment editor", nullptr, false},
+    {CommandId::comment_editor, "The comment editor", run_addcom, false},
     {CommandId::size_limits, "Size limits", run_set_size_limits, true},
     {CommandId::index_disks, "Disk indexing", run_diskadd, false},
     {CommandId::screen_method, "Screen writing method", run_set_display, false},

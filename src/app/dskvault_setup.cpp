@@ -4,8 +4,10 @@
 
 #include "app/commands.h"
 #include "catalog/startup.h"
+#include "comments/comment_editor.h"
 #include "config/config_file.h"
 #include "indexing/drive_check.h"
+#include "indexing/indexing_hooks.h"
 #include "select/selwin.h"
 #include "tui/line_editor.h"
 #include "tui/macros.h"
@@ -28,6 +30,8 @@ void setup_dskvault() {
         save_config();
         return 0;
     });
+    // Indexing with "Auto-Comment" on opens the comment editor over the new records.
+    indexing_hooks.auto_comment = auto_comment_records;
 }
 
 }  // namespace dkv

@@ -66,6 +66,35 @@ long key_of_name(const std::string& name) {
     return -1;
 }
 
+// <sgr B;X;YM>, <sgr B;X;Ym> and <x10 B X Y>: a mouse report as the terminal sends it, button code
+// and 1-based cell as on the wire. False when the name is not one.
+bool mouse_report_of_name(const std::string& name, int& marker) {
+    ScriptedMouseReport r;
+    int used = 0;
+    char final = 0;
+    if (name.compare(0, 4, "sgr ") == 0) {
+        if (std::sscanf(name.c_str() + 4, "%d;%d;%d%c%n", &r.code, &r.column, &r.row, &final,
+                        &used) != 4 ||
+            (final != 'M' && final != 'm'))
+            return false;
+        r.release = final == 'm';
+        used += 4;
+    } else if (name.compare(0, 4, "x10 ") == 0) {
+        r.sgr = false;
+        if (std::sscanf(name.c_str() + 4, "%d %d %d%n", &r.code, &r.column, &r.row, &used) != 3)
+            return false;
+        used += 4;
+    } else {
+        return false;
+    }
+    const int most = r.sgr ? 1023 : 223;  // an X10 cell is one byte on the wire
+    if (size_t(used) != name.size() || r.code < 0 || r.code > 255 - (r.sgr ? 0 : 32) ||
+        r.column < 1 || r.column > most || r.row < 1 || r.row > most)
+        return false;
+    marker = mouse_report_marker(r);
+    return true;
+}
+
 void push_entry(std::vector<int>& entries, uint16_t key) {
     if (key & 0xFF) {
         entries.push_back(key & 0xFF);
@@ -115,6 +144,12 @@ bool parse_key_script(const std::string& script, std::vector<int>& entries, std:
         }
         size_t close = script.find('>', i + 1);
         std::string name = close == std::string::npos ? "" : script.substr(i + 1, close - i - 1);
+        int report = 0;
+        if (close != std::string::npos && mouse_report_of_name(name, report)) {
+            out.push_back(report);
+            i = close;
+            continue;
+        }
         long key = close == std::string::npos || name.find('\n') != std::string::npos
                        ? -1
                        : key_of_name(name);

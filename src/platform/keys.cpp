@@ -1,5 +1,8 @@
 #include "platform/keys.h"
 
+#include <climits>
+
+#include "platform/mouse_driver.h"
 #include "platform/terminal.h"
 
 namespace dkv {
@@ -13,6 +16,7 @@ namespace {
 constexpr int exhausted_limit = 200;
 
 void push_decoded(const std::vector<uint16_t>& keys) {
+    mouse_take_reports(key_input.decoder.mouse_reports);
     if (!keys.empty()) presenter_key_seen(terminal.presenter);  // a notice has been read
     for (uint16_t key : keys) {
         if (key & 0xFF) {
@@ -24,10 +28,11 @@ void push_decoded(const std::vector<uint16_t>& keys) {
     }
 }
 
-// Reads from the terminal until a key is decoded or timeout_ms passes (-1: no limit).
-// 1: keys decoded; 0: timed out or interrupted by a signal; -1: input closed.
-int read_terminal_keys(int timeout_ms) {
-    while (key_input.decoded.empty()) {
+// Reads from the terminal until a key is decoded (or, with mouse_wakes, a mouse event counted) or
+// timeout_ms passes (-1: no limit). 1: keys or mouse events there; 0: timed out or interrupted
+// by a signal; -1: input closed.
+int read_terminal_keys(int timeout_ms, bool mouse_wakes = false) {
+    while (key_input.decoded.empty() && !(mouse_wakes && mouse_event_waiting())) {
         std::string bytes;
         // A started sequence gets a short grace period; after it a lone Esc is the Esc key.
         bool pending = decoder_pending(key_input.decoder);
@@ -43,9 +48,24 @@ int read_terminal_keys(int timeout_ms) {
     return 1;
 }
 
+// A scripted mouse report reaches the driver as the terminal would send it.
+void feed_scripted_report(int marker) {
+    KeyDecoder decoder;
+    decode_keys(decoder, mouse_report_bytes(marker));  // a report is never a key
+    decode_timeout(decoder);
+    mouse_take_reports(decoder.mouse_reports);
+}
+
 int take_queued(bool waiting) {
     while (!key_input.queued.empty()) {
         int front = key_input.queued.front();
+        if (is_mouse_report_marker(front)) {
+            key_input.queued.pop_front();
+            key_input.exhausted_reads = 0;
+            feed_scripted_report(front);
+            if (!waiting) return -1;  // the mouse poll looks at it before the next key
+            continue;
+        }
         if (front != key_dump_marker) {
             key_input.queued.pop_front();
             key_input.exhausted_reads = 0;
@@ -86,11 +106,19 @@ int key_poll() {
 }
 
 bool key_idle(int timeout_ms) {
-    if (key_input.source == KeySource::queue)
+    if (key_input.source == KeySource::queue) {
+        // Waiting for the mouse is waiting too: a dump marker's moment has come.
+        while (timeout_ms != 0 && !key_input.queued.empty() &&
+               key_input.queued.front() == key_dump_marker) {
+            key_input.queued.pop_front();
+            if (key_input.on_dump) key_input.on_dump();
+        }
         return !key_input.queued.empty() && key_input.queued.front() != key_dump_marker;
-    if (!key_input.decoded.empty()) return true;
+    }
+    if (!key_input.decoded.empty() || mouse_event_waiting()) return true;
+    if (timeout_ms != 0 && key_input.before_wait) key_input.before_wait();
     // Closed input: the caller stops polling and its blocking read reports it.
-    return read_terminal_keys(timeout_ms) >= 0;
+    return read_terminal_keys(timeout_ms, true) >= 0;
 }
 
 int key_wait() {
@@ -111,6 +139,36 @@ int key_wait() {
     int byte = key_input.decoded.front();
     key_input.decoded.pop_front();
     return byte;
+}
+
+}  // namespace dkv
+
+namespace dkv {
+
+namespace {
+
+constexpr int kMarkerBase = INT_MIN;
+constexpr int kMarkerSpan = 1 << 30;
+
+}  // namespace
+
+int mouse_report_marker(const ScriptedMouseReport& r) {
+    // form 1 bit, release 1, code 8, column 10, row 10: 30 bits in all
+    const int packed = (r.sgr ? 1 << 29 : 0) | (r.release ? 1 << 28 : 0) | (r.code & 0xFF) << 20 |
+                       (r.column & 0x3FF) << 10 | (r.row & 0x3FF);
+    return kMarkerBase + packed;
+}
+
+bool is_mouse_report_marker(int entry) { return entry < kMarkerBase + kMarkerSpan; }
+
+std::string mouse_report_bytes(int marker) {
+    const int packed = marker - kMarkerBase;
+    const int code = packed >> 20 & 0xFF, column = packed >> 10 & 0x3FF, row = packed & 0x3FF;
+    if (packed & 1 << 29) {
+        return "\033[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
+               std::to_string(row) + ((packed & 1 << 28) ? "m" : "M");
+    }
+    return std::string("\033[M") + char(32 + code) + char(32 + column) + char(32 + row);
 }
 
 }  // namespace dkv

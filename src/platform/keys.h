@@ -15,6 +15,20 @@ namespace dkv {
 // A queue entry that is not a key: take a screen dump at the next wait for a key.
 inline constexpr int key_dump_marker = -2;
 
+// A queue entry that is a mouse report of the terminal (a key script's <sgr ...> or <x10 ...>):
+// its form, button code, release flag and 1-based cell packed below INT_MIN + 2^30.
+struct ScriptedMouseReport {
+    bool sgr = true;       // ESC [ < b ; x ; y M|m, else ESC [ M b x y
+    int code = 0;          // the button code as sent (0 left, 2 right, 35 motion ...), 0..255
+    bool release = false;  // SGR only: the final 'm'
+    int column = 1;        // 1..1023 (X10: 1..223)
+    int row = 1;
+};
+int mouse_report_marker(const ScriptedMouseReport& report);
+bool is_mouse_report_marker(int entry);
+// The bytes the terminal sends for the report of a marker.
+std::string mouse_report_bytes(int marker);
+
 enum class KeySource { queue, terminal };
 
 using KeyHook = void (*)();
@@ -45,8 +59,9 @@ int key_poll();
 // The next key byte, waiting for one.
 int key_wait();
 
-// Gives up time while nothing happens: waits until input may be there or timeout_ms passes.
-// False when no key can ever come (an empty queue, closed input), so callers stop polling.
+// Gives up time while nothing happens: waits until a key or a mouse event may be there or
+// timeout_ms passes (-1: no limit; the screen is drawn first). False when no key can ever come
+// (an empty queue, closed input), so callers stop polling.
 bool key_idle(int timeout_ms);
 
 }  // namespace dkv

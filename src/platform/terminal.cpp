@@ -16,10 +16,13 @@ TerminalState terminal;
 
 namespace {
 
-// Leaves the alternate screen with colours reset and the cursor visible.
-constexpr char leave_sequence[] = "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l";
-constexpr char mouse_on_sequence[] = "\033[?1000h\033[?1002h\033[?1006h";
-constexpr char mouse_off_sequence[] = "\033[?1006l\033[?1002l\033[?1000l";
+// Leaves the alternate screen with colours reset, the cursor visible and mouse reports off.
+constexpr char leave_sequence[] =
+    "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l";
+// Presses, releases and every motion (there is no pointer: moving is what makes cursor keys), in
+// the SGR form where the terminal has it, else the X10 form.
+constexpr char mouse_on_sequence[] = "\033[?1000h\033[?1003h\033[?1006h";
+constexpr char mouse_off_sequence[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 constexpr char enter_sequence[] = "\033[?1049h\033[H\033[2J";
 
 void write_all(int fd, const char* data, size_t size) {

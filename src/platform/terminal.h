@@ -49,8 +49,9 @@ int terminal_read(std::string& bytes, int timeout_ms);
 // Writes everything (retrying short writes).
 void terminal_write(const std::string& bytes);
 
-// Asks the terminal for mouse reports (button presses, releases and motion with a button held),
-// or stops them. The reports arrive in key_input.decoder.mouse_reports.
+// Asks the terminal for mouse reports (button presses, releases and all motion), or stops them.
+// The reports arrive in key_input.decoder.mouse_reports. Leaving, suspending and every fatal end
+// stop them too.
 void terminal_mouse(bool on);
 
 // Whether a terminal of this TERM shows the PC colours: not without TERM, for "dumb" or the DEC

@@ -178,7 +178,8 @@ int select_files(bool preset) {
     } catch (const std::bad_alloc&) {
         file_subset.count = 0;
     }
-    selection.values.search.clear();
+    // The values live for one selection; the kept spec lists are not among them.
+    selection.values = SelectionValues{};
     if (file_subset.count == 0) {
         show_message("\nNo files match selection criteria", 0);
         file_subset.previous_valid = false;

@@ -3,13 +3,10 @@
 
 #include <cctype>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "catalog/catalogue.h"
-#include "catalog/index_sort.h"
 #include "select/selection.h"
-#include "tui/console.h"
 
 namespace dkv {
 
@@ -155,16 +152,6 @@ bool first_key_differs(std::uint32_t previous, std::uint32_t current) {
         return false;
     if (previous >= catalogue.file_count || current >= catalogue.file_count) return false;
     return compare_by(previous, current, 1) != 0;
-}
-
-// Sorts the subset by the key list in place ("Sorting..." while it runs).
-void sort_file_subset() {
-    if (sort_keys.count == 0 || sort_keys.keys[0] == sort_unsorted) return;
-    put_prompt("Sorting...");
-    FileSubset& subset = file_subset;
-    const std::uint32_t count = std::min<std::uint32_t>(subset.count, subset.entries.size());
-    qsort(std::span<std::uint32_t>(subset.entries.data(), count), compare_files);
-    con_newline(1);
 }
 
 }  // namespace dkv

@@ -29,16 +29,12 @@ void message_text(const char* text) {
 }  // namespace
 
 void reset_console() {
-    MouseSetupHook setup = console.mouse_setup;
-    MousePollHook poll = console.mouse_poll;
     console.pending_count = 0;
     console.cursor_row = console.cursor_column = 0;
     console.abort_requested = 0;
     console.paused = false;
     console.mouse_ready = false;
     console.recorded.clear();
-    console.mouse_setup = setup;
-    console.mouse_poll = poll;
 }
 
 void con_newline(int mode) {

@@ -37,11 +37,6 @@ inline constexpr int msg_here = 8;     // at the cursor, no new message line
 
 inline constexpr int pending_keys_max = 19;
 
-// Hooks of the mouse (installed by the mouse module). setup returns false when no mouse driver is
-// there; poll returns a button's key, or -1, and may push arrow keys for movement.
-using MouseSetupHook = bool (*)();
-using MousePollHook = int (*)();
-
 // A message as show_message was given it. The console keeps them only while a test records
 // (console_testing.h): the screen shows a message's text, but not whether it waited or beeped.
 struct ShownMessage {
@@ -56,10 +51,8 @@ struct ConsoleState {
     uint16_t cursor_column = 0;
     volatile std::sig_atomic_t abort_requested = 0;  // also set by the Ctrl-Break handler
     bool paused = false;
-    bool mouse_ready = false;
-    MouseSetupHook mouse_setup = nullptr;
-    MousePollHook mouse_poll = nullptr;
-    bool recording = false;  // keep every message in `recorded` (tests only)
+    bool mouse_ready = false;  // the mouse was set up and its reports are on (tui/mouse.h)
+    bool recording = false;    // keep every message in `recorded` (tests only)
     std::vector<ShownMessage> recorded;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "tui/console.h"
 #include "tui/console_settings.h"
+#include "tui/mouse.h"
 
 namespace dkv {
 
@@ -28,11 +29,16 @@ int take_pending() {
     return byte;
 }
 
-// Sets the mouse up on first use; false when it is not there (and then switched off).
+// Sets the mouse up on the first key read after "Use Mouse" was switched on, and stops its reports
+// once it is off again; false when it is off or not there (and then switched off).
 bool mouse_available() {
-    if (!cfg_use_mouse()) return false;
+    if (!cfg_use_mouse()) {
+        if (console.mouse_ready) mouse_shutdown();
+        console.mouse_ready = false;
+        return false;
+    }
     if (console.mouse_ready) return true;
-    if (!console.mouse_setup || !console.mouse_setup()) {
+    if (!mouse_setup()) {
         cfg_set_use_mouse(false);
         show_message("Mouse driver not installed", 0);
         return false;
@@ -64,13 +70,14 @@ int read_key() {
     for (;;) {
         int byte = take_pending();
         if (byte >= 0) return byte;
-        if (!mouse_available() || !console.mouse_poll) break;
+        if (!mouse_available()) break;
         // BIOS and DOS keyboard reads come from the same host keyboard here.
         byte = poll_key();
         if (byte >= 0) return byte;
-        int button = console.mouse_poll();
+        int button = mouse_poll();
         if (button >= 0) return button;
-        if (console.pending_count == 0 && !key_idle(20)) break;
+        // Nothing yet: sleep until a key or a mouse report comes, no busy waiting.
+        if (console.pending_count == 0 && !key_idle(-1)) break;
     }
     return key_wait();
 }

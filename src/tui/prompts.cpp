@@ -34,7 +34,11 @@ bool parse_number(const std::string& text, std::int32_t& value) {
 
 }  // namespace
 
-std::optional<std::string> getname(int max_length, int upper_case, std::string_view default_text) {
+namespace {
+
+// getname's body; with popup, Tab hands the typed text to the file selection window.
+std::optional<std::string> edit_name(int max_length, int upper_case, std::string_view default_text,
+                                     bool popup) {
     screen.below_menu_dirty = true;
     std::string text;
     try {
@@ -47,7 +51,13 @@ std::optional<std::string> getname(int max_length, int upper_case, std::string_v
     text.assign(default_text.substr(
         0, std::min(default_text.size(), static_cast<std::size_t>(std::max(0, max_length)))));
     unsigned flags = kPromptFlags | (upper_case == 1 ? kEditUpperCase : 0);
-    edit_line(max_length, max_length, -1, 0, text, flags);
+    if (popup) flags |= kEditTabEnds;
+    const KeyCode key = edit_line(max_length, max_length, -1, 0, text, flags);
+    if (popup && key == key_tab) {
+        edit_state.file_select(text);
+        if (text.size() > static_cast<std::size_t>(std::max(0, max_length)))
+            text.resize(static_cast<std::size_t>(std::max(0, max_length)));
+    }
     if (edit_state.edit_aborted) {
         con_where();
         if (screen.columns - console.cursor_column < 24) con_newline(1);
@@ -56,6 +66,17 @@ std::optional<std::string> getname(int max_length, int upper_case, std::string_v
     }
     if (text.empty()) return std::nullopt;
     return text;
+}
+
+}  // namespace
+
+std::optional<std::string> getname(int max_length, int upper_case, std::string_view default_text) {
+    return edit_name(max_length, upper_case, default_text, false);
+}
+
+std::optional<std::string> get_file_name(int max_length, std::string_view default_text) {
+    const bool popup = edit_state.file_popup && edit_state.file_select;
+    return edit_name(max_length, 1, default_text, popup);
 }
 
 std::int32_t get_number(std::int32_t default_value, int width) {

@@ -13,6 +13,11 @@ namespace dkv {
 // Esc ("*** Command aborted ***"; edit_state.edit_aborted is then set).
 std::optional<std::string> getname(int max_length, int upper_case, std::string_view default_text);
 
+// getname for a file name (upper case) where Tab opens the file selection window (when one is
+// installed and the program offers it): the chosen file's name is the result, Esc there
+// abandons the prompt as Esc here does.
+std::optional<std::string> get_file_name(int max_length, std::string_view default_text);
+
 // Reads a number typed at the cursor in a field of width cells. An empty entry (or Esc) gives
 // default_value; text that is not a number beeps, sets edit_state.number_error and gives
 // default_value too.

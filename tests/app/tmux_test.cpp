@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/config_bytes.h"
 #include "support/headless.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
@@ -23,6 +24,13 @@ namespace {
 using test::shell_quoted;
 
 using test::TmuxSession;
+
+// A pane format flag of the window ("mouse_any_flag", "alternate_on"): "1" or "0".
+std::string pane_flag(const TmuxSession& tmux, const std::string& name) {
+    std::string v = test::command_output(tmux.tmux() + " display -p -t t '#{" + name + "}'");
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+}
 
 // A first run in an empty folder: past the missing configuration file and, with Esc, the load
 // prompt, to the main menu.
@@ -205,6 +213,84 @@ TEST(Tmux, QuickFindShowsTheFileAndQReturnsToTheMenu) {
     tmux.keys("C-q");
     ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
     EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
+}
+
+// Push to DOS: the shell gets the terminal whole (its normal screen, cooked mode, no mouse
+// reports) and a prompt that says how to come back; exit brings the menu back, redrawn, and the
+// terminal modes after the run are as before it.
+TEST(Tmux, PushToDosRunsTheShellAndExitRedrawsTheMenu) {
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    ASSERT_TRUE(test::write_file(folder / "DSKVAULT.CNF", [] {
+        Settings s;
+        s.use_mouse = 1;  // reports on in the program, off in the shell
+        return test::config_with_settings(s);
+    }()));
+    std::string program = test::bin_path("dskvault").string();
+    std::string script =
+        "export TERM=xterm-256color SHELL=/bin/sh; unset COMSPEC PROMPT PS1; "
+        "stty -g > modes.before; " +
+        shell_quoted(program) +
+        "; echo \"EXIT=$?\"; stty -g > modes.after; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "1");
+    tmux.keys("s");
+    ASSERT_TRUE(tmux.wait_for("type exit to return to Dskvault")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("Loading secondary command processor"), std::string::npos);
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "0");
+    EXPECT_EQ(pane_flag(tmux, "alternate_on"), "0");
+    tmux.keys("'stty -g > modes.shell; echo SHELL-RAN' Enter");
+    ASSERT_TRUE(tmux.wait_for("SHELL-RAN")) << tmux.screen();
+    tmux.keys("exit Enter");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("SHELL-RAN"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(pane_flag(tmux, "alternate_on"), "1");
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "1");
+    const std::string before = test::read_file(folder / "modes.before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(test::read_file(folder / "modes.shell"), before);  // cooked, as the shell found it
+    tmux.keys("q");                                              // the program reads keys raw again
+    ASSERT_TRUE(tmux.wait_for("Return to DOS?")) << tmux.screen();
+    tmux.keys("y");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("EXIT=0"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(test::read_file(folder / "modes.after"), before);
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "0");
+}
+
+// The mouse in a real terminal: motion reports move the menu's selector, a left click is Space
+// and opens the item.
+TEST(Tmux, AMouseClickOpensTheMenuItemTheMotionReached) {
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    test::TempDir folder;
+    ASSERT_TRUE(test::write_file(folder / "DSKVAULT.CNF", [] {
+        Settings s;
+        s.use_mouse = 1;
+        s.mouse_sensitivity = 10;  // a row (16 mickeys) is one Down
+        return test::config_with_settings(s);
+    }()));
+    std::string program = test::bin_path("dskvault").string();
+    std::string script = "export TERM=xterm-256color; " + shell_quoted(program) +
+                         "; echo \"EXIT=$?\"; echo AFTER-RUN; sleep 60";
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(folder.path().string(), "sh -c " + shell_quoted(script)));
+    ASSERT_TRUE(tmux.wait_for("database file name")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("Home");  // "Add or label disks"
+    // Two rows down, in the SGR form, then a left press and release where the pointer is.
+    tmux.keys("-l " + shell_quoted("\033[<35;20;10M\033[<35;20;11M\033[<35;20;12M"));
+    tmux.keys("-l " + shell_quoted("\033[<0;20;12M\033[<0;20;12m"));
+    ASSERT_TRUE(tmux.wait_for("File/volume listing Menu")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("Dskvault Main Menu")) << tmux.screen();
+    tmux.keys("C-q");
+    ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
+    EXPECT_EQ(pane_flag(tmux, "mouse_any_flag"), "0");
 }
 
 }  // namespace

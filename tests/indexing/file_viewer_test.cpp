@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,21 @@ TEST_F(FileViewer, BinaryFileGivesACleanDisplay) {
     for (int row = 14; row <= 22; ++row)
         for (unsigned char c : pages[0][static_cast<std::size_t>(row)])
             EXPECT_TRUE(c >= 0x20 && c != 0x7F && c != 0xFF && (c < 0xB0 || c > 0xDF)) << int(c);
+}
+
+TEST_F(FileViewer, TenMegabytesOnAHostFolderShowItsFirstPageAtOnce) {
+    const auto dir = scratch / "host";
+    std::filesystem::create_directories(dir);
+    std::string big;
+    big.reserve(10u << 20);
+    while (big.size() < (10u << 20)) big += "0123456789 abcdefghij\n";
+    ASSERT_TRUE(write_file(dir / "BIG.TXT", big));
+    mount_path('A', dir);  // a folder has no label: any disk is taken
+    const uint16_t index = add_file("BIG", "TXT", 0);
+    EXPECT_EQ(view(index, "<dump><Home><F10>"), 0);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][14], "0123456789 abcdefghij");
+    EXPECT_EQ(pages[0][22], "0123456789 abcdefghij");
 }
 
 TEST_F(FileViewer, ArchiveMemberIsRefused) {

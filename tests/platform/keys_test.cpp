@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/keys.h"
+#include "platform/mouse_driver.h"
 #include "platform/terminal.h"
 
 namespace dkv {
@@ -32,6 +33,34 @@ TEST(KeyInput, IdleWaitSaysWhenNoKeyCanEverCome) {
     close(fds[0]);
     terminal.in_fd = saved_in;
     reset_key_input();
+}
+
+TEST(KeyInput, AMouseReportEndsAnIdleWaitWithoutAKey) {
+    // The key reader sleeps in key_idle(-1) with the mouse on: a report must wake it (no key
+    // comes), and must count only while the driver is reset.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    int saved_in = terminal.in_fd;
+    reset_key_input();
+    reset_mouse_driver();
+    key_input.source = KeySource::terminal;
+    terminal.in_fd = fds[0];
+    mouse_driver.active = true;
+    const char reports[] = "\033[<35;1;1M\033[<35;1;5M";
+    ASSERT_EQ(write(fds[1], reports, sizeof reports - 1), ssize_t(sizeof reports - 1));
+    EXPECT_TRUE(key_idle(-1));
+    EXPECT_EQ(key_poll(), -1);
+    mouse_count_next_report();
+    mouse_count_next_report();
+    int x = 0, y = 0;
+    mouse_motion_counters(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 4 * mickeys_per_row);
+    close(fds[1]);
+    close(fds[0]);
+    terminal.in_fd = saved_in;
+    reset_key_input();
+    reset_mouse_driver();
 }
 
 }  // namespace

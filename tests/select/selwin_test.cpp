@@ -19,6 +19,7 @@
 #include "tui/console_testing.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
+#include "tui/prompts.h"
 
 namespace dkv {
 namespace {
@@ -144,6 +145,16 @@ TEST_F(Selwin, TabAtTheFilePromptOpensTheWindow) {
     ask_file_name(0, FileKind::configuration, name);
     EXPECT_EQ(name, "C:\\CAT\\OTHER.CNF");
     EXPECT_FALSE(edit_state.edit_aborted);
+    set_file_select_hook(nullptr);
+}
+
+TEST_F(Selwin, TabAtADiskFileNamePromptOpensTheWindowToo) {
+    install_file_selection_window();
+    ASSERT_TRUE(queue_keys("c:\\cat\\<Tab><Enter>"));
+    EXPECT_EQ(get_file_name(57, ""), std::optional<std::string>("C:\\CAT\\README"));
+    ASSERT_TRUE(queue_keys("c:\\cat\\<Tab><Esc>"));
+    EXPECT_EQ(get_file_name(57, ""), std::nullopt);
+    EXPECT_TRUE(edit_state.edit_aborted);
     set_file_select_hook(nullptr);
 }
 

@@ -233,17 +233,40 @@ void reference_sort(Indices& e, const std::function<int(std::uint32_t, std::uint
         for (std::size_t m = k; m > 0 && cmp(e[m - 1], e[m]) > 0; --m) std::swap(e[m - 1], e[m]);
 }
 
-// Random files with few names and sizes: many equal keys. The subset comes out sorted, and its
-// equal files in the reference order.
+// Random files with few names, sizes and dates, archives with members, .ID entries, comments
+// and categories in both cases: many equal keys under every key. The subset comes out sorted, and
+// its equal files in the order the reference gives with compare_files itself.
 TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
-    disk("A");
-    disk("B");
+    for (const char* name : {"D1", "D10", "D2", "X3"}) disk(name);
+    for (std::uint16_t d = 0; d < 4; ++d) {
+        subdir(d, "\\B");
+        subdir(d, "\\A");
+    }
     std::mt19937 random(14);
-    const char* names[] = {"A", "B", "C"};
-    for (int i = 0; i < 390; ++i)
-        file(std::string(names[random() % 3]) + ".TXT", std::uint16_t(random() % 2), 0,
-             random() % 3);
-    for (const auto& keys : {std::vector<int>{1, 6}, {-6}, {3, -1}, {2}}) {
+    const char* names[] = {"A", "B", "C", ""};
+    const char* texts[] = {"", "abc", "ABC", "b"};
+    while (catalogue.file_count < 380) {
+        const std::uint16_t on = std::uint16_t(random() % 4);
+        const std::uint16_t in = random() % 3 == 0 ? 0 : std::uint16_t(1 + 2 * on + random() % 2);
+        const char* name = names[random() % 4];
+        const std::uint32_t f =
+            *name ? file(std::string(name) + (random() % 2 ? ".TXT" : ".DOC"), on, in, random() % 3,
+                         std::uint16_t(random() % 2), std::uint16_t(random() % 2))
+                  : id_entry(on, in);
+        catalogue.files[f].comment = texts[random() % 4];
+        catalogue.files[f].category = texts[random() % 4];
+        if (*name && random() % 4 == 0) {
+            std::strcpy(catalogue.files[f].extension, "ZIP");
+            for (unsigned m = random() % 4; m > 0; --m)
+                member(std::string(names[random() % 3]) + ".C", std::uint16_t(f), random() % 3);
+        }
+    }
+    backup.disk = 1;
+    const std::vector<std::vector<int>> key_lists = {
+        {1, 6},      {-6},           {3, -1},           {2},
+        {10, 11, 1}, {10, 1},        {4, -5},           {8, -9, 7},
+        {12, 1, -7}, {11, -2, 6, 3}, {-10, -11, -1, 5}, {9}};
+    for (const auto& keys : key_lists) {
         subset_all();
         Indices expected = subset();
         sort_keys = SortKeyList{};
@@ -255,16 +278,18 @@ TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
         ASSERT_EQ(sort_subset(1), 0);
         const Indices got = subset();
         for (std::size_t i = 1; i < got.size(); ++i)
-            ASSERT_LE(compare_files(got[i - 1], got[i]), 0) << i;
-        EXPECT_EQ(got, expected);
-        EXPECT_NE(got, [&] {  // a stable sort would give another order of the equal files
-            Indices stable(catalogue.file_count);
-            for (std::uint32_t i = 0; i < stable.size(); ++i) stable[i] = i;
-            std::stable_sort(stable.begin(), stable.end(),
-                             [](auto x, auto y) { return compare_files(x, y) < 0; });
-            return stable;
-        }());
+            ASSERT_LE(compare_files(got[i - 1], got[i]), 0) << keys[0] << " at " << i;
+        EXPECT_EQ(got, expected) << keys[0];
     }
+    // A stable sort would give another order of the equal files.
+    set_sort_keys({1, 6});
+    Indices stable(catalogue.file_count);
+    for (std::uint32_t i = 0; i < stable.size(); ++i) stable[i] = i;
+    std::stable_sort(stable.begin(), stable.end(),
+                     [](auto x, auto y) { return compare_files(x, y) < 0; });
+    subset_all();
+    sort_subset(1);
+    EXPECT_NE(subset(), stable);
     EXPECT_TRUE(on_screen("Sorting..."));
 }
 

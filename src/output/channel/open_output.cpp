@@ -24,7 +24,7 @@ void ask(const char* question) { show_message(question, msg_quiet | msg_no_wait)
 std::optional<std::string> ask_disk_file_name() {
     for (;;) {
         put_prompt("\vEnter disk file name: ");
-        std::optional<std::string> name = getname(kFileNameChars, 1, "");
+        std::optional<std::string> name = get_file_name(kFileNameChars, "");
         if (edit_state.edit_aborted) return std::nullopt;
         if (!name) continue;
         if (confirm_overwrite(*name) != 0) continue;
