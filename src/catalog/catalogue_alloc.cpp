@@ -7,6 +7,7 @@
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_io.h"
 #include "catalog/catalogue_ui.h"
+#include "catalog/rescue.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/memory.h"
@@ -138,6 +139,8 @@ int set_size_limits(int mode) {
             release_tables();
             load_settings();
             if (apply_limits(true, false) != 0) return 1;
+            // Before the name is asked for: a file kept by an earlier run may be the one to load.
+            mention_rescue_files();
             getdkv(0);
             return 0;
         }

@@ -125,6 +125,15 @@ int write_file_line(const std::string& text, LineWriter& file);
 // The whole catalogue in the standard variant: 0, or -1 at the first failed write.
 int write_catalogue(LineWriter& out);
 
+// The first disks, subdirectory entries and file records of the tables, written as a whole
+// catalogue of those counts (the counts must keep every reference inside them).
+struct TableCounts {
+    std::uint16_t disks = 0;
+    std::uint16_t subdirs = 0;
+    std::uint16_t files = 0;
+};
+int write_catalogue(LineWriter& out, const TableCounts& counts);
+
 // "Write database to disk". Returns 0.
 int save_catalogue();
 

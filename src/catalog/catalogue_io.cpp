@@ -1,5 +1,8 @@
 #include "catalog/catalogue_io.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "tui/file_names.h"
 
 namespace dkv {
@@ -7,6 +10,13 @@ namespace dkv {
 bool dos_file_exists(const std::string& path) {
     uint8_t attribute = 0;
     return dos_get_attributes(path, attribute) == DOS_OK && (attribute & DOS_ATTR_DIRECTORY) == 0;
+}
+
+bool same_dos_name(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
 }
 
 std::string with_extension(const std::string& path, const char* extension) {

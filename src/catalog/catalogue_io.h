@@ -11,6 +11,9 @@ namespace dkv {
 
 bool dos_file_exists(const std::string& path);
 
+// Whether two DOS names are the same name (DOS names ignore case).
+bool same_dos_name(const std::string& a, const std::string& b);
+
 // The path's drive, directory and base name with another extension (".BAK", ".DIR").
 std::string with_extension(const std::string& path, const char* extension);
 

@@ -1,7 +1,6 @@
 // "Write database to disk": the whole catalogue into the catalogue file, the previous file kept
 // as .BAK.
 #include <algorithm>
-#include <cctype>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
@@ -36,13 +35,6 @@ int put_optional_line(LineWriter& out, const std::string& text) {
     if (text.empty()) return out.put(' ') ? 0 : -1;
     if (!out.put('C')) return -1;
     return put_text_line(out, text);
-}
-
-bool same_dos_name(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
 }
 
 // Creating, renaming and erasing ask to retry on a write-protected disk, as DOS would.
@@ -168,23 +160,28 @@ int replace_keeping_backup(const std::string& name, const std::string& backup) {
 }  // namespace
 
 int write_catalogue(LineWriter& out) {
+    return write_catalogue(out,
+                           {catalogue.disk_count, catalogue.subdir_count, catalogue.file_count});
+}
+
+int write_catalogue(LineWriter& out, const TableCounts& counts) {
     constexpr auto v = CatalogueVariant::standard;
     if (write_file_line(kCatalogueMagic, out) != 0) return -1;
     if (write_file_line(kCatalogueVersion, out) != 0) return -1;
-    if (put_count(out, catalogue.disk_count) != 0 || put_count(out, catalogue.subdir_count) != 0 ||
-        put_count(out, catalogue.file_count) != 0) {
+    if (put_count(out, counts.disks) != 0 || put_count(out, counts.subdirs) != 0 ||
+        put_count(out, counts.files) != 0) {
         return -1;
     }
     char record[32];
-    for (unsigned i = 0; i < catalogue.disk_count; ++i) {
+    for (unsigned i = 0; i < counts.disks; ++i) {
         encode_disk(disk_fields(catalogue.disks[i]), v, record);
         if (!out.write(record, disk_record_bytes(v))) return -1;
     }
-    for (unsigned j = 0; j < catalogue.subdir_count; ++j) {
+    for (unsigned j = 0; j < counts.subdirs; ++j) {
         const SubdirRecord& subdir = catalogue.subdirs[j];
         if (put_count(out, subdir.disk) != 0 || put_text_line(out, subdir.name) != 0) return -1;
     }
-    for (unsigned k = 0; k < catalogue.file_count; ++k) {
+    for (unsigned k = 0; k < counts.files; ++k) {
         const FileRecord& file = catalogue.files[k];
         encode_file(file_fields(file), v, record);
         if (!out.write(record, file_record_bytes(v))) return -1;

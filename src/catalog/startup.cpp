@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "catalog/catalogue.h"
+#include "catalog/rescue.h"
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "platform/clock.h"
@@ -141,6 +142,8 @@ int startup_sequence(const std::vector<std::string>& args) {
     }
 
     install_signal_handlers(&on_ctrl_break);
+    // From here on SIGTERM and SIGHUP first keep what is unsaved.
+    set_safe_end(&rescue_catalogue);
     derive_file_names(args);
     reset_macros();
 

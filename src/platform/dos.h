@@ -161,6 +161,10 @@ int dos_create(const std::string& path, uint8_t attribute, uint16_t& handle);
 // so nothing is ever truncated, even by another program creating the same name meanwhile.
 int dos_create_new(const std::string& path, uint8_t attribute, uint16_t& handle);
 
+// The host's name of a file on a folder drive, to tell a user outside the program where it is.
+// False for a file on an image or a device, or one that is not there.
+bool dos_host_path(const std::string& path, std::string& host);
+
 // Service 5Ah: creates a file of a name no file in the directory has: eight hexadecimal digits
 // and the extension ".$$$", made with dos_create_new. The directory is empty (the current one) or
 // ends in a backslash, as A:\DIR\ does; path is the full name of the new file.

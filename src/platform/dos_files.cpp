@@ -163,6 +163,17 @@ int dos_create_new(const std::string& path, uint8_t attribute, uint16_t& handle)
     return create_file(path, attribute, true, handle);
 }
 
+bool dos_host_path(const std::string& path, std::string& host) {
+    DirLocation dir;
+    std::string name;
+    DirEntry e;
+    if (locate_parent(path, dir, name) != 0 || dir.drive->kind != DriveKind::folder ||
+        find_entry(dir, name, e) != 0)
+        return false;
+    host = host_path_of(dir, e);
+    return true;
+}
+
 int dos_create_unique(const std::string& directory, uint8_t attribute, uint16_t& handle,
                       std::string& path) {
     // Names follow on from the clock, so two programs starting together rarely meet; a name that

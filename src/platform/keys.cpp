@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/mouse_driver.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace dkv {
@@ -14,6 +15,10 @@ namespace {
 // A wait that finds no key at all keeps delivering Esc; this many in a row means the program
 // is looping on a key that will never come.
 constexpr int exhausted_limit = 200;
+
+// A wait for a key wakes this often (ms) to look for a SIGTERM or SIGHUP that came just before it
+// began, which would otherwise wait for the next key.
+constexpr int kEndCheckMs = 500;
 
 void push_decoded(const std::vector<uint16_t>& keys) {
     mouse_take_reports(key_input.decoder.mouse_reports);
@@ -92,6 +97,7 @@ void queue_key_code(uint16_t key) {
 }
 
 int key_poll() {
+    end_if_asked();
     if (key_input.source == KeySource::queue) return take_queued(false);
     // Long output polls between lines: show it about 25 times a second.
     auto now = std::chrono::steady_clock::now();
@@ -106,6 +112,7 @@ int key_poll() {
 }
 
 bool key_idle(int timeout_ms) {
+    end_if_asked();
     if (key_input.source == KeySource::queue) {
         // Waiting for the mouse is waiting too: a dump marker's moment has come.
         while (timeout_ms != 0 && !key_input.queued.empty() &&
@@ -117,11 +124,13 @@ bool key_idle(int timeout_ms) {
     }
     if (!key_input.decoded.empty() || mouse_event_waiting()) return true;
     if (timeout_ms != 0 && key_input.before_wait) key_input.before_wait();
-    // Closed input: the caller stops polling and its blocking read reports it.
-    return read_terminal_keys(timeout_ms, true) >= 0;
+    // Closed input: the caller stops polling and its blocking read reports it. An endless wait
+    // wakes now and then like key_wait's.
+    return read_terminal_keys(timeout_ms < 0 ? kEndCheckMs : timeout_ms, true) >= 0;
 }
 
 int key_wait() {
+    end_if_asked();
     if (key_input.before_wait) key_input.before_wait();
     if (key_input.source == KeySource::queue) {
         int byte = take_queued(true);
@@ -132,7 +141,12 @@ int key_wait() {
         return 27;
     }
     while (key_input.decoded.empty()) {
-        if (read_terminal_keys(-1) < 0) terminal_fatal("the terminal closed its input");
+        const int got = read_terminal_keys(kEndCheckMs);
+        end_if_asked();  // a signal interrupted the wait
+        if (got < 0) {
+            end_as_hung_up();
+            terminal_fatal("the terminal closed its input");
+        }
         if (terminal.resized && key_input.before_wait)
             key_input.before_wait();  // redraw for the new size while waiting
     }

@@ -1,6 +1,9 @@
 #include "platform/signals.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/terminal.h"
 
@@ -19,6 +22,20 @@ void on_end(int signal_number) {
     terminal_restore();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+SafeEnd safe_end = nullptr;                // set once at start-up
+volatile std::sig_atomic_t end_asked = 0;  // the SIGTERM or SIGHUP noted for a safe end
+
+// Notes the signal when a safe end is set up; ends at once when there is none, or when the end
+// was asked for already: then the program did not get to its safe moment, or is in it (writing
+// its unsaved work) and is told again.
+void on_end_asked(int signal_number) {
+    if (safe_end == nullptr || end_asked != 0) {
+        on_end(signal_number);
+        return;
+    }
+    end_asked = signal_number;
 }
 
 // A stop from outside (kill -TSTP; Ctrl-Z itself is a key here): the shell gets its terminal
@@ -44,8 +61,8 @@ const SignalAction signal_actions[] = {
     // A printer pipe whose command ended must give a write error, not end the program.
     {SIGPIPE, SIG_IGN},
     // Asked to end: the terminal window closed, a logout, a shutdown, kill.
-    {SIGTERM, on_end},
-    {SIGHUP, on_end},
+    {SIGTERM, on_end_asked},
+    {SIGHUP, on_end_asked},
     {SIGQUIT, on_end},
     // Signals nothing here uses, whose default still ends a program: timers, the user signals,
     // the CPU and file size limits, I/O and power events.
@@ -84,6 +101,31 @@ void install_signal_handlers(void (*break_handler)()) {
     for (const SignalAction& s : signal_actions) install(s.number, s.handler);
     // The real-time signals end a program by default too.
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, on_end);
+}
+
+void set_safe_end(SafeEnd handler) { safe_end = handler; }
+
+void end_if_asked() {
+    const int signal_number = end_asked;
+    if (signal_number == 0 || safe_end == nullptr) return;
+    static bool ending = false;  // the handler's own file writes must not come back here
+    if (ending) return;
+    ending = true;
+    const std::string said = safe_end();
+    terminal_restore();
+    if (!said.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, said.c_str());
+        std::fflush(stderr);
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);  // not reached: the signal's default action ends the program
+}
+
+void end_as_hung_up() {
+    if (safe_end == nullptr) return;
+    if (end_asked == 0) end_asked = SIGHUP;
+    end_if_asked();
 }
 
 }  // namespace dkv

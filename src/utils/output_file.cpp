@@ -1,18 +1,11 @@
 #include "utils/output_file.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "catalog/catalogue_io.h"
+#include "tui/file_names.h"
 
 namespace dkv {
-
-bool same_dos_name(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 namespace {
 
@@ -29,16 +22,21 @@ bool output_create(OutputFile& output, const std::string& name,
                    const std::vector<std::string>& taken) {
     output.name = name;
     output.existed = dos_file_exists(name);
-    std::string candidate = with_extension(name, ".$$$");
-    for (char digit = '1'; name_taken(candidate, name, taken) && digit <= '9'; ++digit) {
-        candidate = with_extension(name, (std::string(".$$") + digit).c_str());
+    const FileNameParts parts = split_file_name(name);
+    // A name no file has, so that no file of the user's is overwritten or erased on the way; one
+    // that another output of this run is to have is given back.
+    for (int tries = 0; tries < 8; ++tries) {
+        std::string candidate;
+        if (dos_create_unique(parts.drive + parts.directory, 0, output.file.handle, candidate) !=
+            DOS_OK)
+            return false;
+        output.file.open = true;
+        output.temporary = candidate;
+        if (!name_taken(candidate, name, taken)) return true;
+        output_discard(output);
+        output.temporary.clear();
     }
-    if (name_taken(candidate, name, taken)) return false;
-    output.temporary = candidate;
-    dos_delete(candidate);  // a leftover of an earlier run that did not finish
-    if (dos_create(candidate, 0, output.file.handle) != DOS_OK) return false;
-    output.file.open = true;
-    return true;
+    return false;
 }
 
 LineWriter output_writer(OutputFile& output, std::size_t buffer_bytes) {

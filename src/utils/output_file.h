@@ -1,8 +1,8 @@
 // An output catalogue written beside its final name and put in its place only when complete:
 // a failure (a full drive, a read error in the input, the user aborting) never leaves a
 // half-written file under the name, and an older file of that name stays until the new one is
-// whole. The temporary has the final name's base with the extension .$$$ (or .$$1, ... when that
-// is taken by another name in play).
+// whole. The temporary has a name no file had (eight hexadecimal digits and .$$$, beside the
+// final name), so no file of the user's is ever replaced or erased on the way.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/catalogue_file.h"
+#include "catalog/catalogue_io.h"
 #include "platform/dos.h"
 
 namespace dkv {
@@ -39,8 +40,5 @@ int output_commit(OutputFile& output);
 
 // Closes and deletes the temporary: the older file, if any, is left as it was.
 void output_discard(OutputFile& output);
-
-// The same DOS name, letter case aside.
-bool same_dos_name(const std::string& a, const std::string& b);
 
 }  // namespace dkv

@@ -192,6 +192,21 @@ TEST_F(ConfigFileTest, SaveReportsAFileThatCannotBeCreated) {
     EXPECT_TRUE(shown("Unable to open NODIR\\X.CNF, configuration info not saved"));
 }
 
+TEST_F(ConfigFileTest, SaveOntoAnImageIsAWriteProtectedDisk) {
+    const std::filesystem::path image = test::fixture_path("catalog/catdisk.img");
+    ASSERT_FALSE(image.empty());
+    drive_mount(0, image.string());
+    queue_keys("<C-End>A:\\MY.CNF<Enter>yn");  // retry once, then give up
+    save_config();
+    const std::string screen = screen_text();
+    const std::string question =
+        "Write protect error writing drive A:\nHit Y to retry, N to cancel operation: ";
+    const size_t first = screen.find(question);
+    ASSERT_NE(first, std::string::npos) << screen;
+    EXPECT_NE(screen.find(question, first + 1), std::string::npos) << screen;
+    EXPECT_TRUE(shown("Unable to open A:\\MY.CNF, configuration info not saved")) << screen;
+}
+
 using test::FileSizeLimit;
 
 TEST_F(ConfigFileTest, AFailedSaveKeepsThePreviousFile) {

@@ -103,13 +103,14 @@ TEST_F(Programs, SplitThenMergeOfADskvaultCatalogueGivesItBack) {
 TEST_F(Programs, SplitAbortLeavesEmptyFilesAndKeepsAnOlderOne) {
     index_with_dskvault(folder);
     folder.put("2ND_HALF.DIR", "older contents");
+    folder.put("2ND_HALF.$$$", "a file of the user's");  // never a temporary's name
     ProgramRun r = folder.run("dksplit", {}, "<Enter><Enter><Enter>y<dump>a<dump><Enter>");
     EXPECT_EQ(r.status, 1) << r.all();
     EXPECT_TRUE(r.shows("Aborting, zero-byte output files have already been created"));
     EXPECT_TRUE(folder.has("1ST_HALF.DIR"));
     EXPECT_EQ(folder.get("1ST_HALF.DIR"), "");
     EXPECT_EQ(folder.get("2ND_HALF.DIR"), "older contents");
-    EXPECT_FALSE(folder.has("2ND_HALF.$$$"));
+    EXPECT_EQ(folder.get("2ND_HALF.$$$"), "a file of the user's");
 }
 
 TEST_F(Programs, SplitSortsByNumberAndWritesExtendedInputsExtended) {
