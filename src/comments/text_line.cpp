@@ -1,0 +1,70 @@
+#include "comments/text_line.h"
+
+#include <algorithm>
+
+namespace dkv {
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+
+// The next byte with the text-mode line ends folded into LF; -1 at the end.
+int next_text_byte(TextReader& in) {
+    if (in.ended) return -1;
+    int c = in.held;
+    in.held = -1;
+    if (c < 0) c = in.file.get();
+    if (c == '\r') {
+        const int after = in.file.get();
+        if (after != '\n') in.held = after;
+        return '\n';
+    }
+    if (c < 0 || c == kCtrlZ) {
+        in.ended = true;
+        return -1;
+    }
+    return c;
+}
+
+bool invisible(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xFF; }
+
+}  // namespace
+
+bool read_text_line(std::string& line, std::size_t capacity, TextReader& file, bool strip) {
+    line.clear();
+    const std::size_t limit = capacity > 0 ? capacity - 1 : 0;
+    bool read_any = false;
+    file.cut = false;
+    while (line.size() < limit) {
+        int c = next_text_byte(file);
+        if (c < 0) return read_any;
+        read_any = true;
+        if (strip) c &= 0x7F;
+        if (c == '\n') return true;
+        if (c == '\t') {
+            line.append(std::min(8 - line.size() % 8, limit - line.size()), ' ');
+        } else {
+            line.push_back(c == 0 ? ' ' : char(c));
+        }
+    }
+    file.cut = true;
+    return true;
+}
+
+std::size_t take_field(std::string& destination, const std::string& line, FieldExtent field,
+                       std::size_t maximum) {
+    destination.clear();
+    const std::size_t size = line.size();
+    if (field.start < 0 || std::size_t(field.start) >= size || maximum == 0) return 0;
+    std::size_t from = std::size_t(field.start);
+    const std::size_t end = std::size_t(std::max(field.end, field.start));
+    while (from < end && from < size && line[from] == ' ') ++from;
+    const std::size_t last = std::min(end, from + maximum - 1);
+    if (from < size) destination.assign(line, from, std::min(last + 1, size) - from);
+    while (!destination.empty() &&
+           (destination.back() == ' ' || invisible(static_cast<unsigned char>(destination.back()))))
+        destination.pop_back();
+    return destination.size();
+}
+
+}  // namespace dkv
