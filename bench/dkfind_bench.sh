@@ -8,7 +8,8 @@
 #   bash bench/dkfind_bench.sh [BUILD_DIR] [BATCHES] [RUNS]
 #
 # Each tool runs RUNS times in a row per batch, the tools taking turns batch by batch; the
-# figure is the time per run of the best batch, and of the median one.
+# figures are the wall-clock time per run of the best batch and of the median one, and the median
+# processor time per run.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$src/build}" && pwd)
@@ -30,12 +31,12 @@ found=$("$bin/dkfind" BIG.DIR --text "$needle" --count)
 grepped=$(grep -F -c "$needle" BIG.CSV)
 [ "$found" = "$grepped" ] || { echo "dkfind_bench: dkfind found $found, grep $grepped" >&2; exit 1; }
 
-batch() {  # batch COMMAND...: microseconds per run of one batch
-    local start end
-    start=$(date +%s%N)
-    for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done
-    end=$(date +%s%N)
-    echo $(((end - start) / runs / 1000))
+# One batch: "WALL CPU", the wall-clock and the processor time (user + system) per run in
+# microseconds. Processor time is the steadier figure on a shared machine.
+batch() {
+    local TIMEFORMAT='%R %U %S' out
+    out=$({ time for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done; } 2>&1)
+    awk -v n="$runs" '{ printf "%d,%d", $1 * 1e6 / n, ($2 + $3) * 1e6 / n }' <<< "$out"
 }
 declare -A times
 names=(dkfind grep grep_i)
@@ -46,7 +47,11 @@ for ((b = 0; b < batches; b++)); do
 done
 echo "catalogue $(stat -c %s BIG.DIR) bytes, export $(stat -c %s BIG.CSV) bytes, $found records found;" \
      "$batches batches of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for name in "${names[@]}"; do
-    sorted=($(tr ' ' '\n' <<< "${times[$name]}" | grep . | sort -n))
-    printf '%-8s best %6d us   median %6d us\n' "$name" "${sorted[0]}" "${sorted[$((${#sorted[@]} / 2))]}"
+    list=$(tr ' ' '\n' <<< "${times[$name]}" | grep .)
+    wall=$(cut -d, -f1 <<< "$list" | median)
+    cpu=$(cut -d, -f2 <<< "$list" | median)
+    best=$(cut -d, -f1 <<< "$list" | sort -n | head -1)
+    printf '%-8s wall: best %6d us, median %6d us   processor: median %6d us\n' "$name" "$best" "$wall" "$cpu"
 done
