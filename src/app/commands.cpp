@@ -14,6 +14,7 @@
 #include "indexing/diskadd.h"
 #include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
+#include "output/labels.h"
 #include "output/listing.h"
 #include "output/printer_definition.h"
 #include "output/volume_listing.h"
@@ -93,6 +94,10 @@ int run_rename_disk(uint16_t upper_case) {
     return 0;
 }
 int run_printer_definition(uint16_t mode) { return read_printer_definition(&mode); }
+int run_print_labels(uint16_t) {
+    print_labels();
+    return 0;
+}
 int run_vollist(uint16_t mode) {
     vollist(mode);
     return 0;
@@ -126,7 +131,7 @@ constexpr Command commands[] = {
     {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
     {CommandId::load_catalogue, "Loading a database", run_getdkv, false},
     {CommandId::label_disk, "Disk labeling", run_label_disk, false},
-    {CommandId::print_labels, "Disk label printing", nullptr, false},
+    {CommandId::print_labels, "Disk label printing", run_print_labels, false},
     {CommandId::list_directory, "Directory listing", run_list_directory, false},
     {CommandId::keyboard_macros, "Keyboard macros", run_keyboard_macros, false},
     {CommandId::printer_definition, "The printer definition file", run_printer_definition, true},
