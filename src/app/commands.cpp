@@ -14,6 +14,7 @@
 #include "indexing/diskadd.h"
 #include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
+#include "output/columns.h"
 #include "output/labels.h"
 #include "output/listing.h"
 #include "output/printer_definition.h"
@@ -98,6 +99,14 @@ int run_print_labels(uint16_t) {
     print_labels();
     return 0;
 }
+int run_list_columns(uint16_t argument) {
+    list_columns(argument);
+    return 0;
+}
+int run_columns_analysis(uint16_t) {
+    list_columns_analysis();
+    return 0;
+}
 int run_vollist(uint16_t mode) {
     vollist(mode);
     return 0;
@@ -142,8 +151,9 @@ constexpr Command commands[] = {
     {CommandId::remove_disks, "Removing disks", run_remove_disks, false},
     {CommandId::rename_disk, "Renaming a disk", run_rename_disk, false},
     {CommandId::statistics, "Statistics", run_statistics, false},
-    {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", nullptr, false},
-    {CommandId::columns, "Multi-column printing and disk covers", nullptr, false},
+    {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", run_columns_analysis,
+     false},
+    {CommandId::columns, "Multi-column printing and disk covers", run_list_columns, false},
     {CommandId::volume_list, "Volume listing", run_vollist, false},
     {CommandId::quick_volume_list, "Quick volume listing", run_quick_vollist, false},
     {CommandId::import_comments, "Comment import", run_dkimport, false},
