@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"EveryEscape", "\\B\\C\\E\\F\\N\\R\\S\\T\\\\", 50, S::done,
                      "\b,\x1b\f\n\r \t\\"},
         NotationCase{"EscapesEitherCase", "\\e\\f", 50, S::done, "\x1b\f"},
-        NotationCase{"BackslashBlankIsZero", "A\\ B\\,C", 50, S::done, "A" + kNul + "B" + kNul + "C"},
+        NotationCase{"BackslashBlankIsZero", "A\\ B\\,C", 50, S::done,
+                     "A" + kNul + "B" + kNul + "C"},
         NotationCase{"PlainText", "Hello", 50, S::done, "Hello"},
         NotationCase{"CommasAndBlanksSeparate", "a, b,,c", 50, S::done, "abc"},
         NotationCase{"EmptyLine", "", 50, S::done, ""},
@@ -126,7 +127,8 @@ TEST_F(DefinitionFile, EveryFieldInPlace) {
     EXPECT_EQ(printer.label_id, "MY LABELS");
     EXPECT_EQ(printer.init_columns, std::string("\x02\x1b@"));
     EXPECT_EQ(printer.init_label, std::string("\x05\x1b&l1O"));
-    EXPECT_EQ(printer.init_cover, std::string("\x02\x1b" "E"));
+    EXPECT_EQ(printer.init_cover, std::string("\x02\x1b"
+                                              "E"));
     EXPECT_EQ(printer.label_margin, 1);
     EXPECT_EQ(printer.label_columns, 3);
     EXPECT_EQ(printer.label_width, 24);
@@ -159,7 +161,8 @@ TEST_F(DefinitionFile, ValueContinuedOnTheNextLine) {
     std::vector<std::string> values = good_values();
     values[0] = "27 \\\r\n69";
     ASSERT_EQ(read(definition(values)), 0);
-    EXPECT_EQ(printer.init_columns, std::string("\x02\x1b" "E"));
+    EXPECT_EQ(printer.init_columns, std::string("\x02\x1b"
+                                                "E"));
 }
 
 TEST_F(DefinitionFile, NameFromTheEnvironmentAndEscCancels) {
@@ -208,7 +211,8 @@ TEST_P(BadFile, RefusedWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFile,
     ::testing::Values(
-        BadFileCase{"NoDashes", "just a comment\r\n", "Unable to find string ---- marking end of comments"},
+        BadFileCase{"NoDashes", "just a comment\r\n",
+                    "Unable to find string ---- marking end of comments"},
         BadFileCase{"EmptyFile", "", "Unable to find string ---- marking end of comments"},
         BadFileCase{"NoPrinterName", "----\r\nname\r\n", "Error reading printer name field"},
         BadFileCase{"NoLabelId", "----\r\nname\r\nP\r\nid\r\n", "Error reading label id field"},
@@ -227,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"LetterAfterNumber", with_value(0, "\\E&l1O"),
                     "\\E&l1O\nError interpreting printer 1,2,... init field from printer config "
                     "file\nError detected after scanning characters shown above"},
-        BadFileCase{"BinaryJunk",
-                    "----\r\nname\r\nP\r\nid\r\n\r\nf\r\n\x01\x02\x80\xff\\\x07\r\n",
+        BadFileCase{"BinaryJunk", "----\r\nname\r\nP\r\nid\r\n\r\nf\r\n\x01\x02\x80\xff\\\x07\r\n",
                     "\x01\x02\x80\xff\\\x07\nError interpreting printer 1,2,... init field from "
                     "printer config file\nError detected after scanning characters shown above"},
         BadFileCase{"HugeLineIsCutAt255",
@@ -243,8 +246,8 @@ TEST_F(DefinitionFile, MissingFile) {
     queue_keys("<Enter>");
     uint16_t mode = 0;
     EXPECT_EQ(read_printer_definition(&mode), 1);
-    EXPECT_TRUE(was_shown("File DKVPRINT.DEF not found")) << ::testing::PrintToString(
-        recorded_texts());
+    EXPECT_TRUE(was_shown("File DKVPRINT.DEF not found"))
+        << ::testing::PrintToString(recorded_texts());
     EXPECT_FALSE(printer.printer_loaded);
 }
 
@@ -261,7 +264,8 @@ TEST_F(DefinitionFile, StripHighBitMasksValueLines) {
     std::vector<std::string> values = good_values();
     values[14] = "\xc1";
     ASSERT_EQ(read(definition(values)), 0);
-    EXPECT_EQ(printer.box_side, std::string("\x01" "A"));
+    EXPECT_EQ(printer.box_side, std::string("\x01"
+                                            "A"));
 }
 
 class ShippedDefinition : public DefinitionFile,

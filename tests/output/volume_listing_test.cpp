@@ -84,20 +84,20 @@ TEST_P(VolumeOrders, ListsTheDisksInOrder) {
     volume("ARCHIVE", 0, date(1993, 1, 1));
     volume("BACKUP2", 5000, date(1992, 6, 1));
     volume("ZULU", 9000, date(1992, 6, 1));
-    const std::vector<std::string> lines = listed(std::string(GetParam().key) + "NDOUT.TXT<Enter>Y");
+    const std::vector<std::string> lines =
+        listed(std::string(GetParam().key) + "NDOUT.TXT<Enter>Y");
     EXPECT_EQ(names(lines), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, VolumeOrders,
-    ::testing::Values(
-        OrderCase{"ByName", "0", "ARCHIVE,BACKUP10,BACKUP2,ZULU"},
-        // Most free first; a full disk last; equal free space in name order.
-        OrderCase{"ByFreeSpace", "1", "ZULU,BACKUP10,BACKUP2,ARCHIVE"},
-        // Newest first; equal dates in name order.
-        OrderCase{"ByDateIndexed", "2", "ARCHIVE,BACKUP2,ZULU,BACKUP10"},
-        OrderCase{"ByNumberInLabel", "3", "ARCHIVE,ZULU,BACKUP2,BACKUP10"},
-        OrderCase{"Unsorted", "U", "BACKUP10,ARCHIVE,BACKUP2,ZULU"}),
+    ::testing::Values(OrderCase{"ByName", "0", "ARCHIVE,BACKUP10,BACKUP2,ZULU"},
+                      // Most free first; a full disk last; equal free space in name order.
+                      OrderCase{"ByFreeSpace", "1", "ZULU,BACKUP10,BACKUP2,ARCHIVE"},
+                      // Newest first; equal dates in name order.
+                      OrderCase{"ByDateIndexed", "2", "ARCHIVE,BACKUP2,ZULU,BACKUP10"},
+                      OrderCase{"ByNumberInLabel", "3", "ARCHIVE,ZULU,BACKUP2,BACKUP10"},
+                      OrderCase{"Unsorted", "U", "BACKUP10,ARCHIVE,BACKUP2,ZULU"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VolumeListing, InvalidOrderKeyAsksAgain) {
@@ -114,8 +114,7 @@ TEST_F(VolumeListing, LineHeaderAndTitle) {
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[3].substr(0, 27), "DSKVAULT.DIR Volume Listing");
     EXPECT_EQ(lines[4], kVolumeColumns);
-    EXPECT_EQ(lines[5],
-              "ALPHA             1024      1457664       12        3     3/ 7/91      Y");
+    EXPECT_EQ(lines[5], "ALPHA             1024      1457664       12        3     3/ 7/91      Y");
 }
 
 TEST_F(VolumeListing, MonthNameDateStyle) {
@@ -123,8 +122,7 @@ TEST_F(VolumeListing, MonthNameDateStyle) {
     volume("ALPHA", 1024, date(1991, 3, 7));
     const std::vector<std::string> lines = listed("0NDOUT.TXT<Enter>Y");
     ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines[5],
-              "ALPHA             1024      1457664       12        3     7-Mar-91     N");
+    EXPECT_EQ(lines[5], "ALPHA             1024      1457664       12        3     7-Mar-91     N");
 }
 
 TEST_F(VolumeListing, CommentsAndCategoriesOfTheRootIdEntry) {
