@@ -1,14 +1,16 @@
 // An archive or a picture, handed to the reader that the extraction table names for the file's
-// extension, with every member and comment accepted as the catalogue would take them. One target
+// extension, with every member accepted and every comment cleaned as the catalogue stores it. One target
 // per reader; the fuzz build compiles this file once per extension (DKV_FUZZ_EXTENSION).
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "fuzz_target.h"
 #include "indexing/extraction_table.h"
 #include "indexing/readers/parsers.h"
+#include "indexing/readers/readers.h"
 
 namespace dkv::fuzz {
 namespace {
@@ -29,6 +31,15 @@ const ParserRow parser_rows[] = {
 
 // The most member records an indexing run takes from one archive here: the catalogue's limit.
 constexpr unsigned most_members = 16000;
+
+// A comment cleaned as the catalogue stores it: within "Longest allowed Comment", no NUL.
+bool store_as_catalogue(const std::string& text) {
+    if (text.size() > longest_comment_read + 1) return false;
+    FileRecord record;
+    store_comment(text, record, text.size());
+    return record.comment.size() <= settings.comment_length &&
+           record.comment.find('\0') == std::string::npos;
+}
 
 int read_as(const char* extension, const std::uint8_t* data, std::size_t size) {
     uint16_t all_on[extraction_rows];
@@ -51,12 +62,11 @@ int read_as(const char* extension, const std::uint8_t* data, std::size_t size) {
     unsigned members = 0;
     ArchiveSink sink;
     sink.member = [&](const Member& member) {
-        // What a member record can hold; longer comments are cut by store_comment.
-        if (member.comment.size() > longest_comment_read + 1) std::abort();
+        if (member.has_comment && !store_as_catalogue(member.comment)) std::abort();
         return ++members < most_members;
     };
     sink.comment = [](unsigned, const std::string& text) {
-        if (text.size() > longest_comment_read + 1) std::abort();
+        if (!store_as_catalogue(text)) std::abort();
         return true;
     };
     sink.header_done = [] { return true; };
