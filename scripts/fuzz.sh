@@ -3,6 +3,7 @@
 #   scripts/fuzz.sh --short [SECONDS]        every target for SECONDS (default 2) each: the test command
 #   scripts/fuzz.sh TARGET [SECONDS] [ARGS]  one target for SECONDS (default 600), libFuzzer ARGS added
 #   scripts/fuzz.sh --list                   the target names
+#   scripts/fuzz.sh --figures                each target's corpus and the edges it covers
 # A long run keeps going after a fault (-fork=1 -ignore_crashes=1); each fault is written to
 # build-fuzz/artifacts/TARGET/, the corpus grows in build-fuzz/corpus/TARGET/ and the log is
 # build-fuzz/logs/TARGET.log. Without clang and its fuzzer runtime (libclang-rt-14-dev) it says
@@ -102,6 +103,16 @@ if [[ ${1:-} == --short ]]; then
     fi
   done
   ((${#failed[@]} == 0)) || { echo "fuzz: faults in: ${failed[*]}"; exit 1; }
+  exit 0
+fi
+
+if [[ ${1:-} == --figures ]]; then
+  for target in "${targets[@]}"; do
+    corpus=$build/corpus/$target
+    edges=$("$build/bin/fuzz_$target" $(options "$target") -runs=0 "$corpus" 2>&1 |
+      grep -ao 'INITED cov: [0-9]*' | grep -o '[0-9]*$')
+    echo "$target: $(ls "$corpus" | wc -l) inputs, $edges edges"
+  done
   exit 0
 fi
 
