@@ -1,12 +1,14 @@
 // dkfind's run: the catalogue loaded, the selection and sort set from the request, the records out.
 #include "utils/dkfind/dkfind.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
-#include "catalog/catalogue_io.h"
+#include "catalog/catalogue_stream.h"
 #include "config/settings.h"
 #include "indexing/wildcard.h"
 #include "platform/dos.h"
@@ -34,55 +36,84 @@ void report_messages() {
     console.recorded.clear();
 }
 
-// A host file read through the catalogue's line reader.
-struct HostSource {
-    std::FILE* file = nullptr;
-    ~HostSource() {
-        if (file) std::fclose(file);
+// The open catalogue file: a host path when the name holds a '/', else a DOS name completed as
+// DSKVAULT completes it.
+struct CatalogueSource {
+    std::string name;
+    std::FILE* host = nullptr;
+    DosFile dos;
+    ~CatalogueSource() {
+        if (host) std::fclose(host);
+    }
+    long read(char* out, std::size_t n) {
+        if (host) {
+            const std::size_t got = std::fread(out, 1, n, host);
+            return got == 0 && std::ferror(host) ? -1 : long(got);
+        }
+        std::uint32_t done = 0;
+        if (dos_read(dos.handle, out, std::uint32_t(n), done) != DOS_OK) return -1;
+        return long(done);
     }
 };
 
-// Loads the catalogue named by the request (a host path when it holds a '/', else a DOS name
-// completed as DSKVAULT completes it). False after the messages on standard error.
-bool load(const FindRequest& request) {
-    // Tables as large as a catalogue can be, and comments kept whole: a shell search should see
-    // every record and every word the file holds, whatever a configuration limits.
-    settings.max_files = kTableClamp;
-    settings.max_subdirs = std::uint16_t(kMaxBlockBytes / kSubdirPointerBytes);
-    settings.max_disks = kTableClamp;
-    settings.comment_length = max_comment_length;
-    if (!allocate_catalogue()) {
-        complain("not enough memory for the catalogue");
-        return false;
-    }
-    console.recording = true;
-    LoadResult result;
+// False after the message.
+bool open_catalogue(const FindRequest& request, CatalogueSource& source) {
     if (request.catalogue && request.catalogue->find('/') != std::string::npos) {
-        HostSource source;
-        source.file = std::fopen(request.catalogue->c_str(), "rb");
-        if (!source.file) {
-            complain("cannot open the catalogue " + *request.catalogue);
-            return false;
-        }
-        LineReader reader(
-            [&](char* out, std::size_t n) -> long {
-                const std::size_t got = std::fread(out, 1, n, source.file);
-                return got == 0 && std::ferror(source.file) ? -1 : long(got);
-            },
-            65536);
-        result = load_catalogue(reader, *request.catalogue);
+        source.name = *request.catalogue;
+        source.host = std::fopen(source.name.c_str(), "rb");
     } else {
-        std::string name = utility_default_names().catalogue;
-        if (request.catalogue) apply_name_argument(dos_arguments({*request.catalogue})[0], name);
-        DosFile file;
-        if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) {
-            complain("cannot open the catalogue " + name);
-            return false;
-        }
-        file.open = true;
-        LineReader reader = dos_line_reader(file, 65536);
-        result = load_catalogue(reader, name);
+        source.name = utility_default_names().catalogue;
+        if (request.catalogue)
+            apply_name_argument(dos_arguments({*request.catalogue})[0], source.name);
+        source.dos.open = dos_open(source.name, DOS_OPEN_READ, source.dos.handle) == DOS_OK;
     }
+    if (source.host || source.dos.open) return true;
+    complain("cannot open the catalogue " + source.name);
+    return false;
+}
+
+// Tables just large enough for what the header says the file holds (the loader refuses a file
+// that holds more than the tables can), and comments kept whole: a search from the shell should
+// see every record and every word of the file, whatever a configuration limits. start: the
+// file's first bytes.
+bool allocate_for(const std::string& start) {
+    LineReader lines(
+        [&start, done = false](char* out, std::size_t n) mutable -> long {
+            if (done) return 0;
+            done = true;
+            const std::size_t take = std::min(n, start.size());
+            std::memcpy(out, start.data(), take);
+            return long(take);
+        },
+        start.size() + 1);
+    CatalogueReader header(lines);
+    MagicKind kind;
+    std::string version;
+    CatalogueCounts counts;
+    if (!header.read_magic(kind) || !header.read_version(version) || !header.read_counts(counts))
+        counts = CatalogueCounts{};
+    auto limit = [](std::uint32_t count, std::uint32_t most) {
+        return std::uint16_t(std::clamp<std::uint32_t>(count, 1, most));
+    };
+    settings.max_files = limit(counts.files, kTableClamp);
+    settings.max_subdirs = limit(counts.subdirs, kMaxBlockBytes / kSubdirPointerBytes);
+    settings.max_disks = limit(counts.disks, kTableClamp);
+    settings.comment_length = max_comment_length;
+    if (allocate_catalogue()) return true;
+    complain("not enough memory for the catalogue");
+    return false;
+}
+
+// Loads the catalogue the request names. False after the messages on standard error.
+bool load(const FindRequest& request) {
+    CatalogueSource source;
+    if (!open_catalogue(request, source)) return false;
+    LineReader reader([&source](char* out, std::size_t n) { return source.read(out, n); }, 1 << 16);
+    reader.fill();  // the header is in the first block; the loader reads on from its start
+    if (!allocate_for(std::string(reader.buffer.data(), std::min<std::size_t>(reader.end, 256))))
+        return false;
+    console.recording = true;
+    const LoadResult result = load_catalogue(reader, source.name);
     report_messages();
     return result.status == LoadResult::loaded;
 }
