@@ -235,6 +235,29 @@ TEST_F(Columns, CoversTooSmallAreRefused) {
     EXPECT_TRUE(was_shown("Columns too narrow"));
 }
 
+TEST_F(Columns, DuplicateFilesInColumnsLeaveTheIdEntriesOut) {
+    fields_off();
+    settings.field_volume = 1;
+    const uint16_t a = volume("ALPHA");
+    id_entry(a, 0, "a disk comment");
+    file("README", "TXT", a, 0);
+    file("ONLYHERE", "TXT", a, 0);
+    const uint16_t b = volume("BETA");
+    id_entry(b, 0, "another");
+    file("README", "TXT", b, 0);
+    // Two columns, to a file, every file, both likeness questions answered by default (Y), the
+    // blank lines offered.
+    queue_keys("2<Enter>DDUPS.TXT<Enter>Y<Enter><Enter><Enter><Enter>");
+    list_columns(uint16_t(ColumnsCommand::duplicates));
+    const std::vector<std::string> lines = lines_of("DUPS.TXT");
+    ASSERT_GE(lines.size(), 6u) << ::testing::PrintToString(recorded_texts());
+    EXPECT_NE(lines[3].find(" Duplicate Files"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[4].substr(0, 24), "  File name   Disk volum");
+    EXPECT_EQ(lines[5], "README   TXT  ALPHA");  // column by column: both in the first
+    EXPECT_EQ(lines[6], "README   TXT  BETA");
+    EXPECT_EQ(read_file(dir / "DUPS.TXT").find("ONLYHERE"), std::string::npos);
+}
+
 class PostScriptColumns : public Columns {
 protected:
     std::string gs_errors(const std::string& file, const std::string& png) {
