@@ -127,6 +127,18 @@ TEST_F(Columns, SixColumnsAreTooNarrow) {
     EXPECT_EQ(columns_state.columns, 6);  // the next default
 }
 
+TEST_F(Columns, ZeroColumnsAndEscEndBeforeAnyOutput) {
+    const uint16_t d = disk("DISK1");
+    file("A", "TXT", d, 0);
+    queue_keys("0<Enter>");
+    list_columns(uint16_t(ColumnsCommand::listing));
+    EXPECT_TRUE(was_shown("At least one column is needed"));
+    EXPECT_EQ(columns_state.columns, 2);
+    queue_keys("<Esc>");
+    list_columns(uint16_t(ColumnsCommand::listing));
+    EXPECT_EQ(screen_text().find("Output to Printer"), std::string::npos);
+}
+
 TEST_F(Columns, AnEntryThatDoesNotFitMovesWholeToTheNextColumn) {
     fields_off();
     settings.field_comment = 1;
