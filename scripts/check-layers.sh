@@ -22,6 +22,7 @@ declare -A links=(
   [comments]="select"
   [output]="select channel"
   [utils]="indexing catalog"
+  [dkfind]="utils select output"
   [dskvault]="indexing select output comments"
   [utility]="utils"
 )
@@ -40,6 +41,7 @@ library_of() {
     indexing/*) echo indexing ;;
     select/*) echo select ;;
     comments/*) echo comments ;;
+    utils/dkfind/* | app/dkfind_main.cpp) echo dkfind ;;
     utils/*) echo utils ;;
     app/dskvault_main.cpp | app/commands.* ) echo dskvault ;;
     app/*_main.cpp) echo utility ;;

@@ -14,7 +14,11 @@
 #include "indexing/diskadd.h"
 #include "indexing/remove_disks.h"
 #include "indexing/volume_label.h"
+#include "output/columns.h"
+#include "output/labels.h"
 #include "output/listing.h"
+#include "output/printer_definition.h"
+#include "output/volume_listing.h"
 #include "tui/colour_selection.h"
 #include "tui/console.h"
 #include "tui/dos_shell.h"
@@ -90,6 +94,27 @@ int run_rename_disk(uint16_t upper_case) {
     rename_disk(upper_case);
     return 0;
 }
+int run_printer_definition(uint16_t mode) { return read_printer_definition(&mode); }
+int run_print_labels(uint16_t) {
+    print_labels();
+    return 0;
+}
+int run_list_columns(uint16_t argument) {
+    list_columns(argument);
+    return 0;
+}
+int run_columns_analysis(uint16_t) {
+    list_columns_analysis();
+    return 0;
+}
+int run_vollist(uint16_t mode) {
+    vollist(mode);
+    return 0;
+}
+int run_quick_vollist(uint16_t) {
+    vollist(1);
+    return 0;
+}
 int run_addcom(uint16_t mode) { return addcom(mode); }
 int run_dkimport(uint16_t) {
     dkimport();
@@ -115,10 +140,10 @@ constexpr Command commands[] = {
     {CommandId::load_configuration, "Loading a configuration file", run_getconf, true},
     {CommandId::load_catalogue, "Loading a database", run_getdkv, false},
     {CommandId::label_disk, "Disk labeling", run_label_disk, false},
-    {CommandId::print_labels, "Disk label printing", nullptr, false},
+    {CommandId::print_labels, "Disk label printing", run_print_labels, false},
     {CommandId::list_directory, "Directory listing", run_list_directory, false},
     {CommandId::keyboard_macros, "Keyboard macros", run_keyboard_macros, false},
-    {CommandId::printer_definition, "The printer definition file", nullptr, true},
+    {CommandId::printer_definition, "The printer definition file", run_printer_definition, true},
     {CommandId::purge_duplicates, "Purging duplicate volumes", run_purge_dups, false},
     {CommandId::save_configuration, "Saving the configuration file", run_save_config, false},
     {CommandId::save_catalogue, "Writing the database", run_save_catalogue, false},
@@ -126,10 +151,11 @@ constexpr Command commands[] = {
     {CommandId::remove_disks, "Removing disks", run_remove_disks, false},
     {CommandId::rename_disk, "Renaming a disk", run_rename_disk, false},
     {CommandId::statistics, "Statistics", run_statistics, false},
-    {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", nullptr, false},
-    {CommandId::columns, "Multi-column printing and disk covers", nullptr, false},
-    {CommandId::volume_list, "Volume listing", nullptr, false},
-    {CommandId::quick_volume_list, "Quick volume listing", nullptr, false},
+    {CommandId::columns_analyses, "Multi-column dup/unique/no backup listing", run_columns_analysis,
+     false},
+    {CommandId::columns, "Multi-column printing and disk covers", run_list_columns, false},
+    {CommandId::volume_list, "Volume listing", run_vollist, false},
+    {CommandId::quick_volume_list, "Quick volume listing", run_quick_vollist, false},
     {CommandId::import_comments, "Comment import", run_dkimport, false},
     {CommandId::colours, "Colour selection", run_colours, false},
     {CommandId::date_order, "Date style", run_date_order, false},

@@ -14,9 +14,9 @@ void add_number(std::string& out, unsigned long value) {
     out += std::to_string(value);
 }
 
-// A comment or category: quoted when quotes are on or when it holds the separator or a quote,
-// each quote inside doubled.
-void add_text(std::string& out, const std::string& text) {
+}  // namespace
+
+void add_export_text(std::string& out, const std::string& text) {
     out += output.separator;
     if (text.empty()) {
         if (output.quote_all) out += "\"\"";
@@ -31,8 +31,6 @@ void add_text(std::string& out, const std::string& text) {
     }
     if (quoted) out += '"';
 }
-
-}  // namespace
 
 std::string export_record(uint32_t record, const FileRecord* previous,
                           const ListingLayout& layout) {
@@ -99,8 +97,8 @@ std::string export_record(uint32_t record, const FileRecord* previous,
     const bool comments_first = settings.comments_first != 0;
     const bool firsts[2] = {comments_first, !comments_first};
     for (bool comment : firsts) {
-        if (comment && settings.field_comment) add_text(out, file.comment);
-        if (!comment && settings.field_category) add_text(out, file.category);
+        if (comment && settings.field_comment) add_export_text(out, file.comment);
+        if (!comment && settings.field_category) add_export_text(out, file.category);
     }
     return out;
 }

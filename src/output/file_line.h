@@ -57,6 +57,10 @@ int format_file_line(LineBuffer& line, uint32_t record, const FileRecord* previo
 // quotes of the output channel.
 std::string export_record(uint32_t record, const FileRecord* previous, const ListingLayout& layout);
 
+// Appends the separator and a comment or category of an export record: quoted when quotes are on
+// or when it holds the separator or a quote, each quote inside doubled.
+void add_export_text(std::string& out, const std::string& text);
+
 // A record's subdirectory text ("Root" or a full path; for a member: its archive's), and the name
 // of its disk.
 std::string subdirectory_text(const FileRecord& file);

@@ -31,7 +31,8 @@ int blank_lines_at_key_change(ListingCommand command, int first_sort_key) {
     return int(std::clamp<int32_t>(typed, 0, 99));
 }
 
-// Ctrl-C (or Ctrl-Break) was pressed: true when the user wants the listing ended.
+}  // namespace
+
 bool abort_confirmed() {
     const uint16_t at = screen.cursor_offset;
     con_where();
@@ -48,6 +49,8 @@ bool abort_confirmed() {
 }
 
 void output_error() { show_message("Output error (full disk?)", 0); }
+
+namespace {
 
 const FileRecord* record_of(uint32_t index) {
     return index < catalogue.file_count ? &catalogue.files[index] : nullptr;

@@ -42,6 +42,13 @@ using KeyChangeTest = bool (*)(uint32_t previous, uint32_t current);
 int print_file_listing(const std::string& title, ListingCommand command, int first_sort_key,
                        KeyChangeTest key_changed);
 
+// Ctrl-C (or Ctrl-Break) was pressed during a listing: asks "Abort printing (Y/N)? "; true when
+// the user wants the listing ended (No clears the request and the question's rows).
+bool abort_confirmed();
+
+// "Output error (full disk?)", waited for.
+void output_error();
+
 // The page top, the title line and the column-title line. 1 when the output failed.
 int print_page_header(const std::string& title, ListingPage& page, const ListingLayout& layout);
 

@@ -35,6 +35,7 @@ int dos_get_free_space(uint8_t drive, DiskFreeSpace& out) {
         return 0;
     }
     if (int rc = ensure_medium(*d)) return rc;
+    if (d->iso) return iso_free_space(*d->iso, out);
     return fat_free_space(*d->volume, out);
 }
 
@@ -55,6 +56,7 @@ void dos_disk_reset() {
     for (Drive& d : drive_table.drives) {
         if (d.kind == DriveKind::none) continue;
         d.volume.reset();  // open files keep their own reference to the medium they were opened on
+        d.iso.reset();
         if (d.kind == DriveKind::changer) {
             rescan_empty_changer(d);
             continue;
@@ -115,6 +117,12 @@ int dos_label_find(uint8_t drive, VolumeLabel& out) {
         return out.name.empty() ? 1 : 0;
     }
     if (int rc = ensure_medium(*d)) return rc;
+    if (d->iso) {
+        out.name = d->iso->label;
+        out.date = d->iso->label_date;
+        out.time = d->iso->label_time;
+        return out.name.empty() ? 1 : 0;
+    }
     DirEntry e;
     int rc = fat_find_label(*d->volume, e);
     if (rc) return rc;
@@ -136,6 +144,10 @@ int write_label(uint8_t drive, const std::string* old_name, const std::string& n
     bool exists = rc == 0;
     if (old_name ? (!exists || pad_label(*old_name) != present.name) : exists)
         return DOS_FILE_NOT_FOUND;
+    if (d->iso) {
+        critical_error_raise(CRIT_WRITE_PROTECT);  // a CD is never written
+        return DOS_FAIL_ON_CRITICAL;
+    }
     DosClockTime now = dos_get_clock();
     rc = fat_write_label(*d->volume, pad_label(new_name), dos_date_word(now), dos_time_word(now));
     return rc == 1 ? DOS_ACCESS_DENIED : rc;

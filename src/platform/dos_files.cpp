@@ -94,6 +94,7 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
     } else {
         if (mode != DOS_OPEN_READ) return write_protected();
         file->volume = dir.drive->volume;
+        file->iso = dir.drive->iso;
         file->first_cluster = e.first_cluster;
         file->size = e.size;
     }
@@ -197,6 +198,12 @@ int dos_read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done) {
     if (!f) return DOS_INVALID_HANDLE;
     if (f->mode == DOS_OPEN_WRITE) return DOS_ACCESS_DENIED;
     if (f->device) return 0;  // devices give nothing to read
+    if (f->iso) {
+        int rc =
+            iso_read_file(*f->iso, f->first_cluster, f->size, f->position, buffer, count, done);
+        f->position += done;
+        return rc;
+    }
     if (f->volume) {
         int rc = fat_read_file(*f->volume, f->first_cluster, f->size, f->position, buffer, count,
                                done, f->cursor);
@@ -223,7 +230,7 @@ int dos_write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& don
     OpenFile* f = file_of(handle);
     if (!f) return DOS_INVALID_HANDLE;
     if (f->mode == DOS_OPEN_READ) return DOS_ACCESS_DENIED;
-    if (f->volume) return write_protected();
+    if (f->volume || f->iso) return write_protected();
     if (f->device) return write_dos_device(*f, buffer, count, done);
     forget_listings();  // sizes and times change
     const auto* in = static_cast<const char*>(buffer);
@@ -260,7 +267,7 @@ int dos_seek(uint16_t handle, int32_t offset, int whence, uint32_t& position) {
     if (whence == DOS_SEEK_CUR) {
         base = f->position;
     } else if (whence == DOS_SEEK_END) {
-        if (f->volume) {
+        if (f->volume || f->iso) {
             base = f->size;
         } else {
             struct stat st {};

@@ -76,6 +76,7 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
     // Image: the clusters of the directories on the way down. A directory that is one of its own
     // parents is damage (FAT has no links); followed, it would make an endless tree of copies.
     std::vector<uint32_t> above;
+    if (drive->iso) above.push_back(iso_root_block(*drive->iso));  // its root has a real block
     bool dotted = false;  // after "." or "..", revisiting a directory is legitimate
     for (size_t i = 0; i < count; ++i) {
         const std::string& name = path.components[i];
@@ -120,6 +121,7 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
 int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
              std::vector<DirEntry>& out) {
     out.clear();
+    if (dir.drive->iso) return iso_read_dir(*dir.drive->iso, dir.cluster, out);
     if (dir.drive->kind != DriveKind::folder)
         return fat_read_dir(*dir.drive->volume, dir.cluster, out);
     if (!dir.components.empty()) add_dot_entries(dir, details, out);
@@ -176,6 +178,18 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
     return 0;
 }
 
+// A CD directory is read once and looked up by name, so opening each of its many files costs
+// no listing of it.
+int find_on_cd(const DirLocation& dir, const std::string& wanted, DirEntry& out) {
+    std::shared_ptr<const IsoDirectory> listed;
+    if (int rc = iso_directory(*dir.drive->iso, dir.cluster, listed)) return rc;
+    auto found = listed->by_fcb.find(wanted);
+    if (found == listed->by_fcb.end() || wanted == fcb_form(".") || wanted == fcb_form(".."))
+        return DOS_FILE_NOT_FOUND;
+    out = listed->entries[found->second];
+    return 0;
+}
+
 }  // namespace
 
 int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
@@ -183,6 +197,7 @@ int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
         return DOS_FILE_NOT_FOUND;
     std::string wanted = fcb_form(name);
     if (dir.drive->kind == DriveKind::folder) return find_in_folder(dir, wanted, out);
+    if (dir.drive->iso) return find_on_cd(dir, wanted, out);
     std::vector<DirEntry> entries;
     if (int rc = list_dir(dir, true, &wanted, entries)) return rc;
     for (DirEntry& e : entries) {

@@ -141,12 +141,13 @@ std::string current_image_path(const Drive& d) {
 }
 
 int ensure_medium(Drive& d) {
-    if (d.volume) return 0;
+    if (d.volume || d.iso) return 0;
     std::string path = current_image_path(d);
     if (path.empty()) {
         critical_error_raise(CRIT_NOT_READY);
         return DOS_FAIL_ON_CRITICAL;
     }
+    if (iso_recognised(path)) return iso_mount(path, d.iso);
     return fat_mount(path, d.volume);
 }
 
@@ -159,6 +160,7 @@ int dos_changer_advance(uint8_t drive) {
     if (!d || d->kind != DriveKind::changer || d->changer_index >= d->images.size()) return 1;
     ++d->changer_index;
     d->volume.reset();
+    d->iso.reset();
     d->current_dir.clear();
     return 0;
 }

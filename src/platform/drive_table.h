@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fat_volume.h"
+#include "platform/iso_volume.h"
 
 namespace dkv {
 
@@ -34,7 +35,8 @@ struct Drive {
     std::vector<std::string> images;    // changer: the images in sorted order
     size_t changer_index = 0;           // changer: the image in the drive (== size: empty)
     std::string current_dir;            // "" or "DIR\SUB"
-    std::shared_ptr<FatVolume> volume;  // image or changer: the open medium, if any
+    std::shared_ptr<FatVolume> volume;  // image or changer: the open FAT medium, if any
+    std::shared_ptr<IsoVolume> iso;     // image or changer: the open ISO 9660 medium, if any
     // Folder: DOS directory paths ("UTIL\ARC") already resolved to host folders, so a walk does
     // not list every parent again for each directory. Cleared by a disk reset and by any change
     // we make to the drive (a new name can take over an alias).
@@ -64,10 +66,12 @@ struct Drive {
     } names;
 };
 
-// An open file: a host file descriptor, or a file of an image read through its cluster chain.
+// An open file: a host file descriptor, a file of a FAT image read through its cluster chain,
+// or a file of an ISO 9660 image read through its extents.
 struct OpenFile {
     int fd = -1;
     std::shared_ptr<FatVolume> volume;
+    std::shared_ptr<IsoVolume> iso;  // a file of a CD image: first_cluster is its first block
     uint32_t first_cluster = 0;
     uint32_t size = 0;
     FatCursor cursor;

@@ -27,15 +27,16 @@ void on_end(int signal_number) {
 SafeEnd safe_end = nullptr;                // set once at start-up
 volatile std::sig_atomic_t end_asked = 0;  // the SIGTERM or SIGHUP noted for a safe end
 
-// Notes the signal when a safe end is set up; ends at once when there is none, or when the end
-// was asked for already: then the program did not get to its safe moment, or is in it (writing
-// its unsaved work) and is told again.
+// Notes the signal when a safe end is set up; ends at once when there is none. Asked again, the
+// program did not get to its safe moment or is in it (writing its unsaved work): a SIGTERM then
+// ends it at once. A SIGHUP does not, since one hang-up is told more than once (by the terminal,
+// and again when the session's first process ends), and ending on that would cut the write short.
 void on_end_asked(int signal_number) {
-    if (safe_end == nullptr || end_asked != 0) {
+    if (safe_end == nullptr || (end_asked != 0 && signal_number == SIGTERM)) {
         on_end(signal_number);
         return;
     }
-    end_asked = signal_number;
+    if (end_asked == 0) end_asked = signal_number;
 }
 
 // A stop from outside (kill -TSTP; Ctrl-Z itself is a key here): the shell gets its terminal

@@ -21,8 +21,9 @@ void install_signal_handlers(void (*break_handler)());
 // line it leaves on standard error ("" for none). With one set, the signal handler only notes the
 // signal; the program ends at the next key read or poll (end_if_asked), a moment when no command
 // is half-way through changing the program's data: the handler runs, the terminal is restored, its
-// line is printed, and the program ends by the signal. The same signal again before that (or while
-// the handler runs) ends the program at once, as without one. nullptr: end at once.
+// line is printed, and the program ends by the signal. A SIGTERM again before that (or while the
+// handler runs) ends the program at once, as without one; a second SIGHUP does not (a hang-up
+// comes more than once). nullptr: end at once.
 using SafeEnd = std::string (*)();
 void set_safe_end(SafeEnd handler);
 

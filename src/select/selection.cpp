@@ -136,7 +136,8 @@ bool ask_options() {
     }
 }
 
-// The candidates in order, the kept ones at the front of the subset.
+}  // namespace
+
 void build_subset(bool from_previous) {
     FileSubset& subset = file_subset;
     const std::uint32_t files = catalogue.file_count;
@@ -157,8 +158,6 @@ void build_subset(bool from_previous) {
     subset.count = kept;
     std::fill(subset.page_start.begin(), subset.page_start.end(), std::uint8_t(0));
 }
-
-}  // namespace
 
 int select_files(bool preset) {
     selection.values = SelectionValues{};

@@ -93,6 +93,11 @@ void reset_selection();
 // message has been shown). On a cancel the subset is left as it was.
 int select_files(bool preset);
 
+// Fills the file subset from the options and values in place, asking nothing: the candidates
+// (the whole catalogue, or the current subset when from_previous) that file_rejected keeps, in
+// order. select_files runs it after the value prompts; dkfind after reading its command line.
+void build_subset(bool from_previous);
+
 // True when the file fails one of the current options (or is an .ID entry that the analyses drop).
 bool file_rejected(std::uint32_t index);
 

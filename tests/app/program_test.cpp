@@ -170,13 +170,23 @@ TEST_F(ProgramTest, SavedCatalogueLoadsAgainInTheNextRun) {
     put("MYDISKS.DIR", original);
     RunOptions options;
     options.args = {"*", "MYDISKS"};
-    // Merge the same file once more (4 disks, unsaved), write it, quit without a warning.
+    // Merge the same file once more (4 disks, unsaved): the disks whose names now occur twice
+    // are listed; write it, quit without a warning.
     ProgramRun first =
-        run_dskvault(drive_c.path(), "gy<Enter><dump>w<Enter><dump>q<dump>y", options);
+        run_dskvault(drive_c.path(), "gy<Enter><dump> <dump>w<Enter><dump>q<dump>y", options);
     ASSERT_EQ(first.status, 0) << first.all_text();
-    ASSERT_GE(first.screens.size(), 3u);
-    EXPECT_TRUE(shows(first.screens[1], "Ready")) << first.screens[1];
-    EXPECT_FALSE(shows(first.screens[2], "has not been saved"));
+    ASSERT_GE(first.screens.size(), 4u);
+    const std::string& duplicates = first.screens[0];
+    EXPECT_TRUE(shows(duplicates, "MYDISKS.DIR Duplicate Volume Listing")) << duplicates;
+    EXPECT_TRUE(shows(duplicates, "  Volume     bytes free   bytes total   files   subdirs"));
+    const auto twice = [&](const std::string& name) {
+        const size_t at = duplicates.find(name + "      ");
+        return at != std::string::npos && duplicates.find(name + "      ", at + 1) != std::string::npos;
+    };
+    EXPECT_TRUE(twice("GAMES") && twice("WORK")) << duplicates;
+    EXPECT_TRUE(shows(duplicates, "Hit any key to return to menu..."));
+    EXPECT_TRUE(shows(first.screens[2], "Ready")) << first.screens[2];
+    EXPECT_FALSE(shows(first.screens[3], "has not been saved"));
     EXPECT_EQ(read_file(drive_c / "MYDISKS.BAK"), original);
 
     ProgramRun second = run_dskvault(drive_c.path(), "d<dump>qy", options);
@@ -288,9 +298,10 @@ TEST_F(ProgramTest, QuitCommandsWithUnsavedChangesAskWithDefaultNo) {
     put("MYDISKS.DIR", catalogue_bytes(test::two_disks()));
     RunOptions options;
     options.args = {"*", "MYDISKS"};
-    // After the merge: ^Q and Enter stay, Q and Enter stay, ^Q and Y leave.
-    ProgramRun run =
-        run_dskvault(drive_c.path(), "gy<Enter><C-q><dump><Enter>q<dump><Enter><C-q>y", options);
+    // After the merge (and its list of the names now found twice): ^Q and Enter stay, Q and
+    // Enter stay, ^Q and Y leave.
+    ProgramRun run = run_dskvault(drive_c.path(), "gy<Enter> <C-q><dump><Enter>q<dump><Enter><C-q>y",
+                                  options);
     ASSERT_EQ(run.status, 0) << run.all_text();
     ASSERT_GE(run.screens.size(), 2u);
     for (int i = 0; i < 2; ++i) {

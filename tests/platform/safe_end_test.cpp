@@ -1,6 +1,6 @@
 // SIGTERM and SIGHUP with a safe end set up, in a child process: the signal is only noted, the
 // program ends at its next key read after the safe end has run and printed its line, and a second
-// signal while the safe end runs ends it at once.
+// SIGTERM while the safe end runs ends it at once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,9 +27,11 @@ std::string rescue() {
     return "kept in RESCUE.SAV";
 }
 
+// Asked again while the unsaved work is being written.
+template <int Signal>
 std::string rescue_told_again() {
     report("[rescue]");
-    std::raise(SIGTERM);  // asked again while the unsaved work is being written
+    std::raise(Signal);
     report("[rescue went on]");
     return "kept in RESCUE.SAV";
 }
@@ -48,7 +50,10 @@ const SafeEndCase kCases[] = {
      "[noted][rescue]safe_end_test: kept in RESCUE.SAV\n"},
     {"HangUpEndsAtTheNextKeyRead", SIGHUP, rescue,
      "[noted][rescue]safe_end_test: kept in RESCUE.SAV\n"},
-    {"ASecondSignalEndsAtOnce", SIGTERM, rescue_told_again, "[noted][rescue]"},
+    {"ASecondTermEndsAtOnce", SIGTERM, rescue_told_again<SIGTERM>, "[noted][rescue]"},
+    // A hang-up comes from the terminal and again when the session ends: the work is kept.
+    {"AHangUpToldTwiceStillKeepsTheWork", SIGHUP, rescue_told_again<SIGHUP>,
+     "[noted][rescue][rescue went on]safe_end_test: kept in RESCUE.SAV\n"},
 };
 
 class SafeEnd : public ::testing::TestWithParam<SafeEndCase> {};

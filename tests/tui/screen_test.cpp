@@ -411,5 +411,23 @@ TEST_F(ScreenTest, CriticalErrorTrap) {
     EXPECT_FALSE(critical_error.trap_installed);
 }
 
+// The guard removes the trap on leaving its scope (or finds it removed early); the recorded code
+// stays readable after.
+TEST_F(ScreenTest, CriticalErrorTrapGuard) {
+    {
+        CritTrapGuard trap;
+        EXPECT_TRUE(critical_error.trap_installed);
+        critical_error_raise(CRIT_NOT_READY);
+    }
+    EXPECT_FALSE(critical_error.trap_installed);
+    EXPECT_EQ(crit_code(), 3);
+    {
+        CritTrapGuard trap;
+        crit_remove();  // removed early, to show a message without the trap
+        EXPECT_FALSE(critical_error.trap_installed);
+    }
+    EXPECT_FALSE(critical_error.trap_installed);
+}
+
 }  // namespace
 }  // namespace dkv

@@ -1,0 +1,199 @@
+// Page headers, cover tops and bottoms, and the printing of a laid-out page of columns.
+#include "output/columns_page.h"
+
+#include <algorithm>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_ui.h"
+#include "config/settings.h"
+#include "output/channel/channel.h"
+#include "output/listing.h"
+#include "output/printer_definition.h"
+#include "tui/console.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void newlines(int count, int to_screen) {
+    for (int i = 0; i < count; ++i) con_newline(to_screen);
+}
+
+// A "box side" that is empty or only blanks is not drawn: two blanks stand on the left, nothing
+// on the right.
+bool side_drawn() {
+    const std::string& side = printer.box_side;
+    const size_t length = side.empty() ? 0 : std::min<size_t>(uint8_t(side[0]), side.size() - 1);
+    return length > 0 && side.find_first_not_of(' ', 1) < 1 + length;
+}
+
+void left_side(int to_screen) {
+    scr_advance(output.left_margin, to_screen);
+    if (!side_drawn()) {
+        scr_puts("  ", to_screen);
+        return;
+    }
+    put_box_sequence(printer.box_side, to_screen, 1);
+    scr_putc(' ', to_screen);
+}
+
+void right_side(int to_screen) {
+    if (side_drawn()) put_box_sequence(printer.box_side, to_screen, 1);
+}
+
+// The top or bottom edge: a corner, the top sequence total width + 2 times, a corner.
+void box_edge(const std::string& left, const std::string& right, int total_width, int to_screen) {
+    scr_advance(output.left_margin, to_screen);
+    put_box_sequence(left, to_screen, 1);
+    for (int i = 0; i < total_width + 2; ++i) put_box_sequence(printer.box_top, to_screen, 1);
+    put_box_sequence(right, to_screen, 1);
+    con_newline(to_screen);
+}
+
+std::string indexed_date(uint16_t date) {
+    const unsigned day = date & 31u, month = (date >> 5) & 15u, year = ((date >> 9) + 80u) % 100u;
+    if (settings.date_style == date_dd_mon_yy)
+        return format_text("%2u-%.3s-%2u", day,
+                           month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
+    unsigned a = month, b = day, c = year;
+    if (settings.date_style == date_dmy) a = day, b = month;
+    if (settings.date_style == date_ymd) a = year, b = month, c = day;
+    return format_text("%u/%2u/%2u", a, b, c);
+}
+
+// The comment of the disk's root .ID entry among the subset's entries of that disk from `entry`.
+const std::string* cover_comment(uint16_t disk, uint32_t entry) {
+    for (uint32_t i = entry; i < file_subset.count; ++i) {
+        const FileRecord& f = catalogue.files[file_subset.entries[i]];
+        if (disk_of(f) != disk) break;
+        if (is_id_entry(f) && f.subdir == 0 && !f.comment.empty()) return &f.comment;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void put_boxed_line(const std::string& text, int total_width, int to_screen) {
+    left_side(to_screen);
+    std::string padded = text;
+    if (side_drawn()) {
+        padded.resize(size_t(std::max<int>(total_width + 1, int(text.size()))), ' ');
+    } else {
+        padded.erase(padded.find_last_not_of(' ') + 1);
+    }
+    scr_puts(padded, to_screen);
+    right_side(to_screen);
+    con_newline(to_screen);
+}
+
+void ColumnRun::start_page(uint32_t entry) {
+    header_lines = 0;
+    const int total = page.total_width;
+    if (covers) {
+        if (output.destination == dest_printer && printer.cover_page_advance.size() > 0 &&
+            printer.cover_page_advance[0] == 0)
+            ready_printer();
+        box_edge(printer.box_upper_left, printer.box_upper_right, total, to_screen);
+        if (output.headers_on && disk < catalogue.disk_count) {
+            const DiskRecord& d = catalogue.disks[disk];
+            put_boxed_line(format_text("%11s  %ldK,  %ldK free", d.name, long(d.bytes_total / 1000),
+                                       long(d.bytes_free / 1000)),
+                           total, to_screen);
+            std::string counts = indexed_date(d.indexed) + format_text("  %d files", d.files);
+            if (d.subdirs != 0) counts += format_text(",  %d subdirs", d.subdirs);
+            put_boxed_line(counts, total, to_screen);
+            put_boxed_line("", total, to_screen);
+            header_lines = 3;
+            if (const std::string* comment = cover_comment(disk, entry)) {
+                put_boxed_line(comment->substr(0, size_t(total)), total, to_screen);
+                put_boxed_line("", total, to_screen);
+                header_lines += 2;
+            }
+        }
+    } else if (output.headers_on) {
+        if (!to_screen) {
+            if (output.destination == dest_printer && settings.pause_at_breaks)
+                ready_printer();
+            else if (page_number > 1)
+                settings.use_form_feeds ? out_char('\f') : newlines(settings.bottom_margin, 0);
+            newlines(settings.top_margin, 0);
+        }
+        scr_advance(output.left_margin, to_screen);
+        scr_puts(title_line(title, page_number, total), to_screen);
+        con_newline(to_screen);
+        ++header_lines;
+        if (!to_screen) {
+            newlines(settings.blank_between_headers, 0);
+            header_lines += settings.blank_between_headers;
+        }
+        std::string titles = column_titles(layout);
+        titles.resize(size_t(page.column_width), ' ');
+        std::string line;
+        for (int c = 0; c < page.columns; ++c) line += (c ? "  " : "") + titles;
+        line.erase(line.find_last_not_of(' ') + 1);
+        scr_advance(output.left_margin, to_screen);
+        scr_puts(line, to_screen);
+        con_newline(to_screen);
+        ++header_lines;
+        if (!to_screen) {
+            newlines(settings.blank_after_headers, 0);
+            header_lines += settings.blank_after_headers;
+        }
+    }
+    ++page_number;
+    page.lines = std::max(int(output.lines_per_page) - header_lines, 1);
+    page.clear();
+}
+
+void ColumnRun::print_page(int columns_used) {
+    columns_used = std::clamp(columns_used, 1, page.columns);
+    const int width = page.column_width;
+    for (int row = 0; row < page.lines && !stopped; ++row) {
+        std::string line;
+        for (int c = 0; c < columns_used; ++c) {
+            const auto& column = page.text[size_t(c)];
+            std::string cell = size_t(row) < column.size() ? column[size_t(row)] : std::string();
+            if (c + 1 < columns_used) cell.resize(std::max(cell.size(), size_t(width + 2)), ' ');
+            line += cell;
+        }
+        if (covers) {
+            put_boxed_line(line, page.total_width, to_screen);
+        } else {
+            line.erase(line.find_last_not_of(' ') + 1);
+            scr_advance(output.left_margin, to_screen);
+            scr_puts(line, to_screen);
+            con_newline(to_screen);
+        }
+        if (out_error()) {
+            stopped = true;
+            break;
+        }
+        check_interrupt();
+        if (abort_requested && abort_confirmed()) stopped = true;
+    }
+    if (covers && !stopped) {
+        box_edge(printer.box_lower_left, printer.box_lower_right, page.total_width, to_screen);
+        const std::string& advance = printer.cover_page_advance;
+        const bool none =
+            advance.size() < 2 || advance[0] == 0 || (advance[0] == 1 && advance[1] == 0);
+        if (!to_screen && !none) {
+            if (output.postscript_on) {
+                // PostScript code of its own: written as it is, between the shown line and the
+                // next string.
+                output.postscript_on = false;
+                out_string(") L\n");
+                out_string(std::string_view(advance).substr(1, uint8_t(advance[0])));
+                out_string("\n(");
+                output.postscript_on = true;
+            } else {
+                put_box_sequence(advance, 0, 0);
+            }
+        }
+    }
+    page.clear();
+}
+
+}  // namespace dkv
