@@ -9,7 +9,7 @@
 # so and does nothing. DKV_FIXTURE_DIR points at the tool-made fixtures (default build/fixtures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(catalogue config fat keys arc arj zip zoo lzh lbr hyp bmp gif pcx tif)
+targets=(catalogue config printer fat keys arc arj zip zoo lzh lbr hyp bmp gif pcx tif)
 build=$PWD/build-fuzz
 fixtures=${DKV_FIXTURE_DIR:-$PWD/build/fixtures}
 
@@ -45,6 +45,7 @@ seeds() {
   for p in $pattern; do compgen -G "$fixtures/$p" || true; done
   case $target in
     zoo | lbr) compgen -G "tests/data/corpus/*.$target" || true ;;
+    printer) compgen -G "printers/*.DEF" || true ;;
   esac
   compgen -G "fuzz/seeds/$target/*" || true
   compgen -G "fuzz/regressions/$target/*" || true

@@ -52,7 +52,7 @@ protected:
         reset_selection();
         reset_sort_keys();
         reset_printer_definition();
-        columns_state = ColumnsState{};
+        reset_columns_state();
         printer.printer_loaded = true;
         printer.cover_margin = 2;
         printer.cover_width = 40;
