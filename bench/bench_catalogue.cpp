@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_catalogue_setup.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_ui.h"
@@ -33,17 +34,8 @@ void save_with_offered_name() {
     save_catalogue();
 }
 
-void allocate_largest() {
-    settings.max_files = 16384;
-    settings.max_subdirs = kSubdirs + 1;
-    settings.max_disks = kDisks;
-    allocate_catalogue();
-    init_root_subdir();
-}
-
 void fill_largest() {
-    reset_catalogue();
-    allocate_largest();
+    bench::fresh_catalogue(16384, kSubdirs + 1, kDisks);
     for (unsigned d = 0; d < kDisks; ++d) {
         DiskRecord& disk = catalogue.disks[d];
         std::snprintf(disk.name, sizeof disk.name, "DISK%-7u", d);
@@ -78,17 +70,6 @@ void fill_largest() {
         }
     }
     catalogue.file_count = kFiles;
-}
-
-std::string saved_bytes() {
-    std::string out;
-    LineWriter w([&out](const char* p, std::size_t n) {
-        out.append(p, n);
-        return true;
-    });
-    write_catalogue(w);
-    w.flush();
-    return out;
 }
 
 long peak_rss_kb() {
@@ -138,7 +119,7 @@ BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMillisecond);
 void BM_ReadCatalogue(benchmark::State& state) {
     quiet_console();
     fill_largest();
-    const std::string bytes = saved_bytes();
+    const std::string bytes = bench::written_catalogue();
     for (auto _ : state) {
         std::size_t pos = 0;
         LineReader in([&](char* out, std::size_t n) -> long {
