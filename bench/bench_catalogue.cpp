@@ -303,7 +303,7 @@ BENCHMARK(BM_GetAndSaveUpperLimitVsCp)->Unit(benchmark::kMillisecond)->UseManual
 int write_upper_limit_files(const std::string& folder) {
     quiet_console();
     fill_upper_limit();
-    std::ofstream(folder + "/DSKVAULT.DIR", std::ios::binary) << written_catalogue();
+    std::ofstream(folder + "/DSKVAULT.DIR", std::ios::binary) << bench::written_catalogue();
     ConfigExtras extras;
     const ColourSet colours = default_colours();
     for (int i = 0; i < 5; ++i) {
