@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "bench_catalogue_setup.h"
 #include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "indexing/diskadd.h"
@@ -86,14 +87,7 @@ const fs::path& changer_images() {
     return images;
 }
 
-void fresh_catalogue() {
-    dkv::reset_catalogue();
-    dkv::settings.max_files = 16384;
-    dkv::settings.max_subdirs = 400;
-    dkv::settings.max_disks = 200;
-    dkv::allocate_catalogue();
-    dkv::init_root_subdir();
-}
+void fresh_catalogue() { dkv::bench::fresh_catalogue(16384, 400, 200); }
 
 void run_find(benchmark::State& state, const fs::path& where) {
     const std::string cmd = "find '" + where.string() + "' >/dev/null";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_catalogue_setup.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "config/config_format.h"
@@ -47,12 +48,7 @@ struct Workspace {
 };
 
 void fill_largest() {
-    reset_catalogue();
-    settings.max_files = 16384;
-    settings.max_subdirs = kSubdirs + 1;
-    settings.max_disks = kDisks;
-    allocate_catalogue();
-    init_root_subdir();
+    bench::fresh_catalogue(16384, kSubdirs + 1, kDisks);
     for (unsigned d = 0; d < kDisks; ++d) {
         DiskRecord& disk = catalogue.disks[d];
         std::snprintf(disk.name, sizeof disk.name, "DISK%-7u", d);
@@ -91,17 +87,6 @@ bool write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
     return bool(out);
-}
-
-std::string catalogue_bytes() {
-    std::string out;
-    LineWriter w([&out](const char* p, std::size_t n) {
-        out.append(p, n);
-        return true;
-    });
-    write_catalogue(w);
-    w.flush();
-    return out;
 }
 
 // The same records as a text export, a tab between fields.
@@ -156,7 +141,7 @@ struct Prepared {
     fs::path keys;
     Prepared() {
         fill_largest();
-        write_bytes(space.path / "DSKVAULT.DIR", catalogue_bytes());
+        write_bytes(space.path / "DSKVAULT.DIR", bench::written_catalogue());
         write_bytes(space.path / "export.txt", text_export());
         // Every field on, the duplicate mark too.
         write_bytes(space.path / "DSKVAULT.CNF", every_field_config());

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/config_bytes.h"
+#include "bench_catalogue_setup.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "config/settings.h"
@@ -57,12 +58,7 @@ struct Lcg {
 // Files with names drawn from a pool, so that copies of one file lie on several disks; every
 // twentieth an archive with three members.
 void fill_catalogue() {
-    reset_catalogue();
-    settings.max_files = 16384;
-    settings.max_subdirs = kSubdirs + 1;
-    settings.max_disks = kDisks;
-    allocate_catalogue();
-    init_root_subdir();
+    bench::fresh_catalogue(16384, kSubdirs + 1, kDisks);
     for (unsigned d = 0; d < kDisks; ++d) {
         DiskRecord& disk = catalogue.disks[d];
         std::snprintf(disk.name, sizeof disk.name, "DISK%03u    ", d);

@@ -119,6 +119,9 @@ struct LineWriter {
 // of them and returns true, leaving the rest of the line unread. strip masks to 7 bits.
 bool read_file_line(std::string& buffer, std::size_t limit, LineReader& file, bool strip = false);
 
+// Skips the rest of a line and its LF; false when the file ends first.
+bool skip_file_line(LineReader& file);
+
 // Writes text and one LF: 0, or -1 when a write failed.
 int write_file_line(const std::string& text, LineWriter& file);
 

@@ -200,19 +200,52 @@ bool LineWriter::flush() {
     return !failed;
 }
 
+// The line is taken from the buffer a run at a time: memchr finds its end, and the run up to it
+// is appended whole.
 bool read_file_line(std::string& buffer, std::size_t limit, LineReader& file, bool strip) {
     buffer.clear();
     file.cut_line = false;
     if (limit == 0) return true;
     for (;;) {
-        int c = file.get();
-        if (c < 0) return false;
-        if (c == '\n') return true;
-        if (buffer.size() + 1 == limit) {  // the limit-th character is dropped
-            file.cut_line = true;
+        if (file.pos == file.end && !file.fill()) return false;
+        const char* start = file.buffer.data() + file.pos;
+        const std::size_t available = file.end - file.pos;
+        const void* lf = std::memchr(start, '\n', available);
+        std::size_t run =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
+        const std::size_t room = limit - 1 - buffer.size();  // the limit-th character is dropped
+        const bool cut = run > room || (run == room && !lf);
+        if (run > room) run = room;
+        const std::size_t from = buffer.size();
+        buffer.append(start, run);
+        if (strip) {
+            for (std::size_t i = from; i < buffer.size(); ++i) buffer[i] &= 0x7F;
+        }
+        file.pos += run;
+        if (cut) {
+            // The line is cut only when a character other than its LF follows the kept ones.
+            if (file.pos == file.end && !file.fill()) return false;
+            file.cut_line = file.buffer[file.pos++] != '\n';  // the limit-th is dropped
             return true;
         }
-        buffer.push_back(static_cast<char>(strip ? (c & 0x7F) : c));
+        if (lf) {
+            ++file.pos;
+            return true;
+        }
+    }
+}
+
+// Skips the rest of a line and its LF; false when the file ends first.
+bool skip_file_line(LineReader& file) {
+    for (;;) {
+        if (file.pos == file.end && !file.fill()) return false;
+        const char* start = file.buffer.data() + file.pos;
+        const void* lf = std::memchr(start, '\n', file.end - file.pos);
+        if (lf) {
+            file.pos += static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+            return true;
+        }
+        file.pos = file.end;
     }
 }
 

@@ -66,7 +66,7 @@ int load_named_file() {
     file.open = true;
     LoadResult result;
     {
-        LineReader in = dos_line_reader(file);
+        LineReader in = dos_line_reader(file, kCatalogueBlockBytes);
         result = load_catalogue(in, name);
     }
     bool closed = file.close() == DOS_OK;

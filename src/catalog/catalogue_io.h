@@ -17,6 +17,10 @@ bool same_dos_name(const std::string& a, const std::string& b);
 // The path's drive, directory and base name with another extension (".BAK", ".DIR").
 std::string with_extension(const std::string& path, const char* extension);
 
+// The block a catalogue file is read and written in: few system calls for the largest file, and
+// little beside the catalogue in memory.
+constexpr std::size_t kCatalogueBlockBytes = 64 * 1024;
+
 // A LineReader over an open DOS file.
 LineReader dos_line_reader(DosFile& file, std::size_t buffer_bytes = 2048);
 

@@ -50,9 +50,7 @@ struct Loader {
     // the records after it are still read from where they begin.
     const std::string& text_line(std::size_t limit) {
         if (!read_file_line(line, limit, in)) throw ReadError{};
-        if (in.cut_line) {
-            for (int c = byte(); c != '\n'; c = byte()) {}
-        }
+        if (in.cut_line && !skip_file_line(in)) throw ReadError{};
         std::size_t nul = line.find('\0');
         if (nul != std::string::npos) line.resize(nul);
         return line;

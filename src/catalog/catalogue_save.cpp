@@ -57,7 +57,7 @@ int erase_file(const std::string& name) {
 int write_into(DosFile& file, const std::string& shown_name) {
     scr_puts("\nSaving to file " + shown_name + "...", 1);
     scr_sync_cursor(1);
-    LineWriter out = dos_line_writer(file);
+    LineWriter out = dos_line_writer(file, kCatalogueBlockBytes);
     if (write_catalogue(out) != 0 || !out.flush()) {
         show_message("Error writing file", 0);
         file.close();

@@ -84,7 +84,7 @@ int write_rescue(const std::string& name, const TableCounts& counts) {
     DosFile file;
     if (const int rc = dos_create_new(name, 0, file.handle)) return rc;
     file.open = true;
-    LineWriter out = dos_line_writer(file);
+    LineWriter out = dos_line_writer(file, kCatalogueBlockBytes);
     const bool written = write_catalogue(out, counts) == 0 && out.flush();
     if (file.close() == DOS_OK && written) return DOS_OK;
     dos_delete(name);  // an incomplete file would only mislead the next start

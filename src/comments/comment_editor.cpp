@@ -18,6 +18,8 @@ namespace dkv {
 
 int addcom_help_state = 0;
 
+void reset_comment_editor() { addcom_help_state = 0; }
+
 namespace {
 
 constexpr std::size_t kCategoryLimit = 64;

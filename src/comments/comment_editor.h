@@ -23,4 +23,7 @@ void auto_comment_records(const std::vector<std::uint16_t>& records);
 // keyboard macros.
 extern int addcom_help_state;
 
+// Back to the start of the run: the key help (tests).
+void reset_comment_editor();
+
 }  // namespace dkv

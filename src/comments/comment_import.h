@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dkv {
 
@@ -33,6 +34,9 @@ struct ImportCounts {
 struct NameIndex {
     std::array<std::uint32_t, 256> first{};
     std::array<std::uint32_t, 256> end{};
+    // Per sorted position, the record's name and extension as numbers that order as the bytes do.
+    std::vector<std::uint64_t> name_key;
+    std::vector<std::uint32_t> extension_key;
 };
 
 // Sorts every file record into the file subset by name, then extension (the selection is

@@ -8,7 +8,6 @@
 #include "comments/text_line.h"
 #include "config/settings.h"
 #include "platform/dos_names.h"
-#include "select/sort.h"
 
 namespace dkv {
 
@@ -98,6 +97,25 @@ void give(FileRecord& file, const std::string& comment, const std::string& categ
     }
 }
 
+// The bytes of a name or extension, big-endian and padded with zeros: numbers that compare as
+// the texts do byte by byte.
+template <typename Key>
+Key text_key(const char* text, std::size_t length) {
+    Key key = 0;
+    bool ended = false;  // the rest is padding
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = ended ? 0u : static_cast<unsigned char>(text[i]);
+        ended = c == 0;
+        key = Key(key << 8) | c;
+    }
+    return key;
+}
+
+template <typename Key>
+int three_way(Key a, Key b) {
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
 }  // namespace
 
 void build_name_index(NameIndex& index) {
@@ -107,11 +125,30 @@ void build_name_index(NameIndex& index) {
     for (std::uint32_t i = 0; i < count; ++i) subset.entries[i] = i;
     subset.count = count;
     subset.previous_valid = false;
-    // The user's sort keys stay as they were for the listings.
-    const SortKeyList saved = sort_keys;
-    set_sort_keys({sort_name, sort_extension});
-    qsort(std::span<std::uint32_t>(subset.entries.data(), count), compare_files);
-    sort_keys = saved;
+    index.name_key.resize(count);
+    index.extension_key.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        index.name_key[i] = text_key<std::uint64_t>(catalogue.files[i].name, 8);
+        index.extension_key[i] = text_key<std::uint32_t>(catalogue.files[i].extension, 3);
+    }
+    // The order of sort keys 1 and 2 (compare_files with those keys gives the same sign for every
+    // pair, so the sort leaves the same order) without the general key loop: .ID entries first
+    // and equal among themselves, then names and extensions in byte order.
+    const auto by_name_and_extension = [&index](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t x = index.name_key[a], y = index.name_key[b];
+        if (x == 0 || y == 0) return int(y == 0) - int(x == 0);
+        return x != y ? three_way(x, y) : three_way(index.extension_key[a], index.extension_key[b]);
+    };
+    qsort(std::span<std::uint32_t>(subset.entries.data(), count), by_name_and_extension);
+    // From here on by sorted position, so a lookup reads neighbouring numbers.
+    std::vector<std::uint64_t> names(count);
+    std::vector<std::uint32_t> extensions(count);
+    for (std::uint32_t position = 0; position < count; ++position) {
+        names[position] = index.name_key[subset.entries[position]];
+        extensions[position] = index.extension_key[subset.entries[position]];
+    }
+    index.name_key = std::move(names);
+    index.extension_key = std::move(extensions);
     index.first.fill(0);
     index.end.fill(0);
     for (std::uint32_t position = count; position-- > 0;) {
@@ -134,12 +171,33 @@ void import_line(const std::string& line, const ImportLayout& layout, const Name
     if (comment.empty() && category.empty()) return;
     ++counts.used;
     const auto first = static_cast<unsigned char>(name.empty() ? '\0' : name[0]);
-    for (std::uint32_t position = index.first[first]; position < index.end[first]; ++position) {
-        FileRecord& file = catalogue.files[file_subset.entries[position]];
-        const int by_name = std::strcmp(file.name, name.c_str());
-        const int by_extension = std::strcmp(file.extension, extension.c_str());
-        if (by_name > 0 || (by_name == 0 && by_extension > 0)) break;
-        if (by_name == 0 && by_extension == 0) give(file, comment, category, layout, counts);
+    const std::uint64_t wanted_name = text_key<std::uint64_t>(name.c_str(), 8);
+    const std::uint32_t wanted_extension = text_key<std::uint32_t>(extension.c_str(), 3);
+    const auto compare = [&](std::uint32_t position) {
+        const std::uint64_t by_name = index.name_key[position];
+        return by_name != wanted_name ? three_way(by_name, wanted_name)
+                                      : three_way(index.extension_key[position], wanted_extension);
+    };
+    std::uint32_t position = index.first[first];
+    // Names are in byte order within a letter's range, so the first match is found by halving;
+    // the .ID entries (no name) are in no order among themselves and are all looked at.
+    if (first != '\0') {
+        std::uint32_t count = index.end[first] - position;
+        while (count > 0) {
+            const std::uint32_t half = count / 2;
+            if (compare(position + half) < 0) {
+                position += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+    }
+    for (; position < index.end[first]; ++position) {
+        const int order = compare(position);
+        if (order > 0 && first != '\0') break;
+        if (order == 0)
+            give(catalogue.files[file_subset.entries[position]], comment, category, layout, counts);
     }
 }
 

@@ -26,6 +26,25 @@ int next_text_byte(TextReader& in) {
     return c;
 }
 
+// Copies the run of bytes at the reader's position that need nothing but a copy (no line end, tab,
+// NUL or Ctrl-Z: nothing below 0x20), the common case, in one go.
+void copy_plain_run(std::string& line, std::size_t limit, TextReader& in, bool strip) {
+    LineReader& r = in.file;
+    if (in.held >= 0 || in.ended) return;
+    std::size_t from = r.pos, to = r.pos;
+    const std::size_t stop = std::min(r.end, r.pos + (limit - line.size()));
+    if (strip) {
+        while (to < stop && (static_cast<unsigned char>(r.buffer[to]) & 0x7F) >= 0x20) ++to;
+        const std::size_t at = line.size();
+        line.append(r.buffer.data() + from, to - from);
+        for (std::size_t i = at; i < line.size(); ++i) line[i] = char(line[i] & 0x7F);
+    } else {
+        while (to < stop && static_cast<unsigned char>(r.buffer[to]) >= 0x20) ++to;
+        line.append(r.buffer.data() + from, to - from);
+    }
+    r.pos = to;
+}
+
 bool invisible(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xFF; }
 
 }  // namespace
@@ -36,6 +55,10 @@ bool read_text_line(std::string& line, std::size_t capacity, TextReader& file, b
     bool read_any = false;
     file.cut = false;
     while (line.size() < limit) {
+        const std::size_t before = line.size();
+        copy_plain_run(line, limit, file, strip);
+        if (line.size() != before) read_any = true;
+        if (line.size() >= limit) break;
         int c = next_text_byte(file);
         if (c < 0) return read_any;
         read_any = true;

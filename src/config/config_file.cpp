@@ -44,7 +44,7 @@ int read_whole_file(const std::string& name, std::string& bytes) {
     DosFile file;
     if (dos_open(name, DOS_OPEN_READ, file.handle) != DOS_OK) return DOS_FILE_NOT_FOUND;
     file.open = true;
-    char chunk[4096];
+    char chunk[65536];  // a configuration file is read in one block
     for (;;) {
         uint32_t done = 0;
         if (const int rc = dos_read(file.handle, chunk, sizeof chunk, done)) return rc;

@@ -1,6 +1,11 @@
 #include "indexing/extraction_table.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "indexing/wildcard.h"
+#include "platform/dos_names.h"
 
 namespace dkv {
 
@@ -21,12 +26,53 @@ const ExtractionEntry kRows[extraction_rows] = {
 
 const ExtractionEntry& extraction_row(int row) { return kRows[row]; }
 
+namespace {
+
+// An extension of up to three characters, upper-cased, as one number.
+uint32_t extension_key(std::string_view extension) {
+    uint32_t key = 0;
+    for (char c : extension) key = key << 8 | static_cast<unsigned char>(dos_upper(c));
+    return key;
+}
+
+// The rows whose pattern is a plain extension, by key, so that a file's row is found in one
+// look-up instead of a pattern match against every row; the rows with wildcards stay matched.
+struct RowIndex {
+    std::vector<std::pair<uint32_t, int>> plain;  // sorted by key
+    std::vector<int> patterned;
+
+    RowIndex() {
+        for (int row = 0; row < extraction_rows; ++row) {
+            std::string_view pattern = kRows[row].pattern;
+            if (pattern.find_first_of("?*") == std::string_view::npos) {
+                plain.emplace_back(extension_key(pattern), row);
+            } else {
+                patterned.push_back(row);
+            }
+        }
+        std::sort(plain.begin(), plain.end());
+    }
+};
+
+}  // namespace
+
 int find_extraction_row(std::string_view extension,
                         const uint16_t (&row_settings)[extraction_rows]) {
-    for (int row = 0; row < extraction_rows; ++row) {
+    static const RowIndex index;
+    int found = -1;
+    if (extension.size() <= 3) {
+        const uint32_t key = extension_key(extension);
+        auto at = std::lower_bound(index.plain.begin(), index.plain.end(),
+                                   std::pair<uint32_t, int>{key, -1});
+        if (at != index.plain.end() && at->first == key && row_settings[at->second] != 0)
+            found = at->second;
+    }
+    // A row earlier in the search order wins.
+    for (int row : index.patterned) {
+        if (found >= 0 && row > found) break;
         if (row_settings[row] != 0 && wildcard_match(kRows[row].pattern, extension)) return row;
     }
-    return -1;
+    return found;
 }
 
 }  // namespace dkv

@@ -23,6 +23,8 @@ namespace dkv {
 
 ColumnsState columns_state;
 
+void reset_columns_state() { columns_state = ColumnsState{}; }
+
 namespace {
 
 struct ColumnsRow {

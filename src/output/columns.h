@@ -27,6 +27,9 @@ struct ColumnsState {
 };
 extern ColumnsState columns_state;
 
+// The initial default of 2 columns (tests).
+void reset_columns_state();
+
 // One page being laid out.
 struct ColumnPage {
     int columns = 1;       // columns on the page

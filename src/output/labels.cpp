@@ -41,11 +41,12 @@ struct LabelWriter {
 // The content lines: the last two go to a blank and the id when there is an id.
 int content_lines() { return int(printer.label_printable) - (printer.label_id.empty() ? 0 : 2); }
 
+// The id goes on the last line of every label, so that a row's ids line up, when the content
+// left that line free (a blank line stands between them whenever there is room).
 void put_label_id(LabelWriter& label, int used) {
     if (printer.label_id.empty()) return;
     const int p = printer.label_printable;
-    if (used < p - 1) ++used;
-    if (used < p) label.put(std::size_t(used), printer.label_id);
+    if (used < p) label.put(std::size_t(p - 1), printer.label_id);
 }
 
 std::string month_name(unsigned month) {

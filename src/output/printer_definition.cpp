@@ -2,7 +2,9 @@
 // name and label id, and the twenty fields in their fixed order.
 #include "output/printer_definition.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "catalog/catalogue_file.h"
@@ -63,10 +65,24 @@ constexpr FieldRow kFields[] = {
 // byte to 7 bits.
 bool read_definition_line(LineReader& file, std::string& line, bool strip) {
     line.clear();
-    int c = file.get();
-    if (c < 0) return false;
-    for (; c >= 0 && c != '\n'; c = file.get())
-        if (line.size() < kLineChars) line += char(strip ? c & 0x7F : c);
+    if (file.pos == file.end && !file.fill()) return false;
+    // The line is taken from the buffer a run at a time, up to the LF memchr finds.
+    for (;;) {
+        const char* start = file.buffer.data() + file.pos;
+        const std::size_t available = file.end - file.pos;
+        const void* lf = std::memchr(start, '\n', available);
+        const std::size_t run = lf ? std::size_t(static_cast<const char*>(lf) - start) : available;
+        const std::size_t from = line.size();
+        if (from < kLineChars) line.append(start, std::min(run, kLineChars - from));
+        if (strip)
+            for (std::size_t i = from; i < line.size(); ++i) line[i] = char(line[i] & 0x7F);
+        file.pos += run;
+        if (lf) {
+            ++file.pos;
+            break;
+        }
+        if (!file.fill()) break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
@@ -292,11 +308,13 @@ int read_printer_definition(const std::uint16_t* mode) {
         show_message(format_text("File %s not found", printer.file_name.c_str()), msg_no_wait);
         return 1;
     }
-    LineReader file([handle](char* out, std::size_t n) -> long {
-        uint32_t done = 0;
-        if (dos_read(handle, out, uint32_t(n), done) != 0) return -1;
-        return long(done);
-    });
+    LineReader file(
+        [handle](char* out, std::size_t n) -> long {
+            uint32_t done = 0;
+            if (dos_read(handle, out, uint32_t(n), done) != 0) return -1;
+            return long(done);
+        },
+        65536);
     const int result = read_definition(file);
     dos_close(handle);
     if (result == 0) printer.printer_loaded = true;

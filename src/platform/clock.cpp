@@ -1,7 +1,10 @@
 #include "platform/clock.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <limits>
 
 namespace dkv {
 
@@ -58,11 +61,7 @@ std::time_t current_host_time() {
     return now;
 }
 
-}  // namespace
-
-DosClockTime clock_from_host(std::time_t t) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
+DosClockTime clock_from_tm(const std::tm& tm) {
     DosClockTime c;
     int year = tm.tm_year + 1900;
     if (year < kFirstYear) return c;
@@ -84,6 +83,98 @@ DosClockTime clock_from_host(std::time_t t) {
     c.minute = static_cast<uint8_t>(tm.tm_min);
     c.second = static_cast<uint8_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
     return c;
+}
+
+constexpr long long kDaySeconds = 86400;
+
+long long floor_div(long long a, long long b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+// The calendar date of a day counted from 1970-01-01 (proleptic Gregorian).
+void civil_from_days(long long days, std::tm& tm) {
+    days += 719468;
+    const long long era = floor_div(days, 146097);
+    const long long doe = days - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long month = mp < 10 ? mp + 3 : mp - 9;
+    tm.tm_year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0) - 1900);
+    tm.tm_mon = static_cast<int>(month - 1);
+    tm.tm_mday = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+}
+
+// The local time of t, given the zone's offset from UTC at t.
+std::tm broken_down(std::time_t t, long offset) {
+    const long long local = static_cast<long long>(t) + offset;
+    const long long days = floor_div(local, kDaySeconds);
+    const long long seconds = local - days * kDaySeconds;
+    std::tm tm{};
+    civil_from_days(days, tm);
+    tm.tm_wday = static_cast<int>(days + 4 - floor_div(days + 4, 7) * 7);  // 1970-01-01: Thursday
+    tm.tm_hour = static_cast<int>(seconds / 3600);
+    tm.tm_min = static_cast<int>(seconds / 60 % 60);
+    tm.tm_sec = static_cast<int>(seconds % 60);
+    return tm;
+}
+
+bool same_clock(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec &&
+           a.tm_wday == b.tm_wday;
+}
+
+// The zone's offset by UTC day, so that the times of a folder's files are converted with
+// arithmetic instead of a call into the C library each. A day whose offset changes (a change to
+// or from summer time) is not kept: its times go through the library, which knows the moment of
+// the change. A zone counting leap seconds disagrees with the arithmetic and is never kept.
+struct OffsetCache {
+    struct Day {
+        long long day = std::numeric_limits<long long>::min();
+        long offset = 0;
+        bool usable = false;
+    };
+    std::array<Day, 1024> days;
+    long zone = 0;  // the zone the cache was made in: tzset() may change it
+    const char* names[2] = {nullptr, nullptr};
+
+    bool offset_at(std::time_t t, long& offset) {
+        if (zone != ::timezone || names[0] != ::tzname[0] || names[1] != ::tzname[1]) {
+            days.fill(Day{});
+            zone = ::timezone;
+            names[0] = ::tzname[0];
+            names[1] = ::tzname[1];
+        }
+        const long long day = floor_div(static_cast<long long>(t), kDaySeconds);
+        Day& slot = days[static_cast<std::size_t>(day) & (days.size() - 1)];
+        if (slot.day != day) fill(slot, day);
+        offset = slot.offset;
+        return slot.usable;
+    }
+
+    static void fill(Day& slot, long long day) {
+        slot.day = day;
+        slot.usable = false;
+        const std::time_t first = static_cast<std::time_t>(day * kDaySeconds);
+        const std::time_t last = first + kDaySeconds - 1;
+        std::tm at_first{}, at_last{};
+        if (!localtime_r(&first, &at_first) || !localtime_r(&last, &at_last)) return;
+        if (at_first.tm_gmtoff != at_last.tm_gmtoff) return;
+        slot.offset = at_first.tm_gmtoff;
+        slot.usable = same_clock(broken_down(first, slot.offset), at_first) &&
+                      same_clock(broken_down(last, slot.offset), at_last);
+    }
+};
+
+OffsetCache offset_cache;
+
+}  // namespace
+
+DosClockTime clock_from_host(std::time_t t) {
+    long offset = 0;
+    if (offset_cache.offset_at(t, offset)) return clock_from_tm(broken_down(t, offset));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return clock_from_tm(tm);
 }
 
 uint16_t dos_date_word(const DosClockTime& c) {

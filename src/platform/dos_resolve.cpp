@@ -52,6 +52,36 @@ void add_dot_entries(const DirLocation& dir, bool details, std::vector<DirEntry>
     }
 }
 
+// The longest run of the path's first components that the drive already resolved, taken with
+// one look at the deepest folder: when it is still a folder, every folder above it is too. The
+// number of components taken; 0, and the cache emptied, when the folder went behind our back.
+size_t resolve_cached(Drive& drive, const DosPath& path, size_t count, DirLocation& out,
+                      std::string& key) {
+    std::string probe;
+    size_t taken = 0;
+    const std::string* deepest = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& name = path.components[i];
+        if (has_wildcards(name)) break;
+        probe += (i ? "\\" : "") + name;
+        auto cached = drive.host_dirs.find(probe);
+        if (cached == drive.host_dirs.end()) break;
+        deepest = &cached->second;
+        taken = i + 1;
+        key = probe;
+    }
+    if (!deepest) return 0;
+    if (!is_folder(*deepest)) {
+        drive.host_dirs.clear();  // changed behind our back: resolve again
+        key.clear();
+        return 0;
+    }
+    out.host_dir = *deepest;
+    for (size_t i = 0; i < taken; ++i)
+        out.components.push_back(name_from_fcb(fcb_form(path.components[i])));
+    return taken;
+}
+
 }  // namespace
 
 int parse_path(const std::string& path, DosPath& out) {
@@ -66,34 +96,25 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
     Drive* drive = find_drive(path.drive);
     if (!drive) return DOS_INVALID_DRIVE;
     out.drive = drive;
+    std::string key;
+    size_t first = 0;  // the first component still to resolve
     if (drive->kind == DriveKind::folder) {
         out.host_dir = drive->host_path;
-        if (!is_folder(out.host_dir)) return folder_not_ready();
+        first = resolve_cached(*drive, path, count, out, key);
+        if (first == 0 && !is_folder(out.host_dir)) return folder_not_ready();
     } else if (int rc = ensure_medium(*drive)) {
         return rc;
     }
-    std::string key;
     // Image: the clusters of the directories on the way down. A directory that is one of its own
     // parents is damage (FAT has no links); followed, it would make an endless tree of copies.
     std::vector<uint32_t> above;
     if (drive->iso) above.push_back(iso_root_block(*drive->iso));  // its root has a real block
     bool dotted = false;  // after "." or "..", revisiting a directory is legitimate
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < count; ++i) {
         const std::string& name = path.components[i];
         if (name == "." || name == "..") dotted = true;
         if (has_wildcards(name)) return DOS_PATH_NOT_FOUND;
-        if (drive->kind == DriveKind::folder) {
-            key += (i ? "\\" : "") + name;
-            auto cached = drive->host_dirs.find(key);
-            if (cached != drive->host_dirs.end()) {
-                if (is_folder(cached->second)) {
-                    out.host_dir = cached->second;
-                    out.components.push_back(name_from_fcb(fcb_form(name)));
-                    continue;
-                }
-                drive->host_dirs.clear();  // changed behind our back: resolve again
-            }
-        }
+        if (drive->kind == DriveKind::folder) key += (i ? "\\" : "") + name;
         DirEntry e;
         int rc = find_entry(out, name, e);
         if (rc == DOS_FILE_NOT_FOUND) return DOS_PATH_NOT_FOUND;

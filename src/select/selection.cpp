@@ -1,13 +1,12 @@
 // The selection command: the option line, the value of each option, and the subset it builds.
 #include "select/selection.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <new>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "select/option_line.h"
 #include "select/selection_prompts.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -46,43 +45,14 @@ void show_option_menu() {
     if (file_subset.previous_valid) put_line(kPreviousOption, 1);
 }
 
-// A token read as "%d" reads it: an optional sign and at least one digit at its start.
-std::optional<int> leading_number(const std::string& token) {
-    const char* start = token.c_str();
-    const char* p = start;
-    if (*p == '+' || *p == '-') ++p;
-    if (!(*p >= '0' && *p <= '9')) return std::nullopt;
-    errno = 0;
-    long value = std::strtol(start, nullptr, 10);
-    if (value > 0x7FFFFFFFL) value = 0x7FFFFFFFL;  // far out of range either way
-    if (value < -0x7FFFFFFFL) value = -0x7FFFFFFFL;
-    return int(value);
-}
-
-// Blank- and comma-separated tokens.
-std::vector<std::string> tokens_of(const std::string& line) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (char c : line) {
-        if (c == ',' || c == ' ') {
-            if (!token.empty()) tokens.push_back(std::move(token));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty()) tokens.push_back(std::move(token));
-    return tokens;
-}
-
 enum class LineResult { accepted, again };
 
 // Reads the tokens of an option line into the option list.
 LineResult read_option_line(const std::string& line) {
-    const std::vector<std::string> tokens = tokens_of(line);
+    const std::vector<std::string> tokens = option_tokens(line);
     std::vector<int> options;
     for (const std::string& token : tokens) {
-        const std::optional<int> number = leading_number(token);
+        const std::optional<long> number = leading_number(token);
         if (!number) {
             show_message("Error, bad selection option " + token + "\n", msg_no_wait);
             return LineResult::again;
@@ -91,7 +61,7 @@ LineResult read_option_line(const std::string& line) {
             show_message("Too many selection options\n", msg_no_wait);
             return LineResult::again;
         }
-        options.push_back(*number);
+        options.push_back(int(*number));  // held within int by leading_number
     }
     if (options.empty()) options.push_back(opt_all);
     selection.options = std::move(options);

@@ -1,11 +1,11 @@
 // The sort-key prompt and the entry point of sorting.
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
+#include "select/option_line.h"
 #include "select/sort.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -29,32 +29,6 @@ constexpr const char* kKeyMenu[] = {
 
 constexpr int kKeyLineLength = 79;
 constexpr int kHighestTypedKey = 11;
-
-// "%d" at the start of a token.
-std::optional<long> leading_number(const std::string& token) {
-    const char* p = token.c_str();
-    if (*p == '+' || *p == '-') ++p;
-    if (!(*p >= '0' && *p <= '9')) return std::nullopt;
-    long value = std::strtol(token.c_str(), nullptr, 10);
-    if (value > 0x7FFFFFFFL) value = 0x7FFFFFFFL;
-    if (value < -0x7FFFFFFFL) value = -0x7FFFFFFFL;
-    return value;
-}
-
-std::vector<std::string> tokens_of(const std::string& line) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (char c : line) {
-        if (c == ',' || c == ' ') {
-            if (!token.empty()) tokens.push_back(std::move(token));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty()) tokens.push_back(std::move(token));
-    return tokens;
-}
 
 enum class KeyLine { accepted, again };
 
@@ -108,7 +82,7 @@ bool ask_keys(bool extend) {
         }
         std::vector<long> typed;
         bool bad = false;
-        for (const std::string& token : tokens_of(line)) {
+        for (const std::string& token : option_tokens(line)) {
             const std::optional<long> number = leading_number(token);
             if (!number) {
                 show_message("Error, bad sort option " + token, 0);

@@ -4,7 +4,6 @@
 // the sign compare_files gives (and so the same order, equal files included) at a fraction of
 // the cost.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -17,11 +16,14 @@
 #include "catalog/index_sort.h"
 #include "select/selection.h"
 #include "select/sort.h"
+#include "select/sort_compare.h"
 #include "tui/console.h"
 
 namespace dkv {
 
 namespace {
+
+using sort_rules::three_way;
 
 struct SortRow {
     std::uint64_t name = 0, archive_name = 0;  // bytes in order, NUL-padded: compared unsigned
@@ -35,6 +37,48 @@ struct SortRow {
     std::uint32_t archive = 0;  // a member's archive record
     bool member = false;
     bool on_checked_disk = false;
+};
+
+// A row as the keys compare_keys reads.
+struct RowKeys {
+    const SortRow& row;
+
+    bool is_id() const { return row.name == 0; }
+    bool member_of(const RowKeys& other, std::uint32_t index) const {
+        return row.member && !other.row.member && row.archive == index;
+    }
+    bool on_checked_disk() const { return row.on_checked_disk; }
+
+    int compare(int key, const RowKeys& other) const {
+        const SortRow& A = row;
+        const SortRow& B = other.row;
+        switch (key) {
+            case sort_name:
+                return three_way(A.name, B.name);
+            case sort_extension:
+                return three_way(A.extension, B.extension);
+            case sort_disk:
+                return three_way(A.disk_rank, B.disk_rank);
+            case sort_disk_number:
+                return three_way(A.disk_number, B.disk_number);
+            case sort_subdir:
+                return three_way(A.subdir_rank, B.subdir_rank);
+            case sort_size:
+                return three_way(A.size, B.size);
+            case sort_date:
+                return three_way(A.stamp, B.stamp);
+            case sort_category:
+                return sort_rules::text_ignoring_case(*A.category, *B.category);
+            case sort_comment:
+                return sort_rules::text_ignoring_case(*A.comment, *B.comment);
+            case sort_archive_name:
+                return three_way(A.archive_name, B.archive_name);
+            case sort_archive_extension:
+                return three_way(A.archive_extension, B.archive_extension);
+            default:
+                return 0;
+        }
+    }
 };
 
 template <std::size_t N>
@@ -63,24 +107,6 @@ std::vector<std::uint32_t> ranks_of(std::size_t count,
         rank[order[k]] = r;
     }
     return rank;
-}
-
-int sign_of(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
-
-template <typename T>
-int three_way(T a, T b) {
-    return a < b ? -1 : b < a ? 1 : 0;
-}
-
-int text_ignoring_case(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return three_way(!a.empty(), !b.empty());
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = std::toupper(static_cast<unsigned char>(a[i]));
-        const int y = std::toupper(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return three_way(a.size(), b.size());
 }
 
 struct RowSort {
@@ -123,68 +149,7 @@ struct RowSort {
 
     // The rules of compare_files, on the rows.
     int compare(std::uint32_t a, std::uint32_t b) const {
-        const SortRow& A = rows[a];
-        const SortRow& B = rows[b];
-        int equal_archive_keys = 0;
-        for (int k = 0; k < sort_keys.count; ++k) {
-            const int key = sort_keys.keys[k];
-            if (key == sort_name || key == sort_extension || key == sort_archive_name ||
-                key == sort_archive_extension) {
-                const bool a_id = A.name == 0, b_id = B.name == 0;
-                if (a_id != b_id) return a_id ? -1 : 1;
-                if (a_id) continue;
-            }
-            if ((key == sort_name || key == sort_extension) && equal_archive_keys == 2) {
-                equal_archive_keys = 3;
-                if (B.member && !A.member && B.archive == a) return -1;
-                if (A.member && !B.member && A.archive == b) return 1;
-            }
-            int result = 0;
-            switch (key) {
-                case sort_name:
-                    result = three_way(A.name, B.name);
-                    break;
-                case sort_extension:
-                    result = three_way(A.extension, B.extension);
-                    break;
-                case sort_disk:
-                    result = three_way(A.disk_rank, B.disk_rank);
-                    break;
-                case sort_disk_number:
-                    result = three_way(A.disk_number, B.disk_number);
-                    break;
-                case sort_subdir:
-                    result = three_way(A.subdir_rank, B.subdir_rank);
-                    break;
-                case sort_size:
-                    result = three_way(A.size, B.size);
-                    break;
-                case sort_date:
-                    result = three_way(A.stamp, B.stamp);
-                    break;
-                case sort_category:
-                    result = text_ignoring_case(*A.category, *B.category);
-                    break;
-                case sort_comment:
-                    result = text_ignoring_case(*A.comment, *B.comment);
-                    break;
-                case sort_archive_name:
-                    result = three_way(A.archive_name, B.archive_name);
-                    break;
-                case sort_archive_extension:
-                    result = three_way(A.archive_extension, B.archive_extension);
-                    break;
-                case sort_on_checked_disk:
-                    if (A.on_checked_disk) return B.on_checked_disk ? 0 : -1;
-                    if (B.on_checked_disk) return 1;
-                    continue;
-                default:
-                    continue;
-            }
-            if (result != 0) return sign_of(result) * sort_keys.signs[k];
-            if (key == sort_archive_name || key == sort_archive_extension) ++equal_archive_keys;
-        }
-        return 0;
+        return sort_rules::compare_keys(RowKeys{rows[a]}, RowKeys{rows[b]}, a, b, sort_keys.count);
     }
 };
 

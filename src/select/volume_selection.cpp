@@ -19,6 +19,8 @@ namespace dkv {
 
 VolumeOptions volume_options;
 
+void reset_volume_options() { volume_options = VolumeOptions{}; }
+
 namespace {
 
 constexpr std::size_t kMaxVolumeOptions = 4;

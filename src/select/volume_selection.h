@@ -28,6 +28,9 @@ struct VolumeOptions {
 
 extern VolumeOptions volume_options;
 
+// No options given (tests).
+void reset_volume_options();
+
 // Asks for the options and their values and fills the file subset. 0 when at least one file was
 // selected; 1 when the user cancelled, an entry was wrong or no disk matched (the message has
 // been shown; the subset is left as it was).

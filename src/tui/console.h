@@ -37,8 +37,9 @@ inline constexpr int msg_here = 8;     // at the cursor, no new message line
 
 inline constexpr int pending_keys_max = 19;
 
-// A message as show_message was given it. The console keeps them only while a test records
-// (console_testing.h): the screen shows a message's text, but not whether it waited or beeped.
+// A message as show_message was given it. The console keeps them only while recording: a test
+// (console_testing.h; the screen shows a message's text, but not whether it waited or beeped),
+// or dkfind, which draws no screen and passes the loader's messages on to standard error.
 struct ShownMessage {
     std::string text;
     int flags = 0;
@@ -52,7 +53,7 @@ struct ConsoleState {
     volatile std::sig_atomic_t abort_requested = 0;  // also set by the Ctrl-Break handler
     bool paused = false;
     bool mouse_ready = false;  // the mouse was set up and its reports are on (tui/mouse.h)
-    bool recording = false;    // keep every message in `recorded` (tests only)
+    bool recording = false;    // keep every message in `recorded` (tests, dkfind)
     std::vector<ShownMessage> recorded;
 };
 

@@ -180,13 +180,7 @@ int write_output(MergeJob& job, InputFile (&inputs)[2], const CatalogueCounts& t
         if (result.write_failed) return fail_on_status_line("Error writing output file");
         return read_failure(inputs[result.failed_input]);
     }
-    int committed = output_commit(output);
-    if (committed == 1) utility_message("Error closing output file");
-    if (committed == 2) {
-        utility_message(format_text("Unable to replace %s, the merged database is in %s",
-                                    output.name.c_str(), output.temporary.c_str()));
-    }
-    return done(committed == 0 ? 0 : 1);
+    return done(output_commit_or_say(output, "merged database") ? 0 : 1);
 }
 
 }  // namespace

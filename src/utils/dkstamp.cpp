@@ -115,13 +115,7 @@ int stamp(InputFile& input, OutputFile& output) {
             return fail("Error writing output file");
         }
     }
-    int committed = output_commit(output);
-    if (committed == 1) utility_message("Error closing output file");
-    if (committed == 2) {
-        utility_message(format_text("Unable to replace %s, the new database is in %s",
-                                    output.name.c_str(), output.temporary.c_str()));
-    }
-    return done(committed == 0 ? 0 : 1);
+    return done(output_commit_or_say(output, "new database") ? 0 : 1);
 }
 
 }  // namespace

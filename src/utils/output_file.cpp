@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "catalog/catalogue_io.h"
+#include "catalog/catalogue_ui.h"
 #include "tui/file_names.h"
+#include "utils/utility.h"
 
 namespace dkv {
 
@@ -63,6 +65,16 @@ int output_commit(OutputFile& output) {
     }
     if (dos_file_exists(output.name) && dos_delete(output.name) != DOS_OK) return 2;
     return dos_rename(output.temporary, output.name) == DOS_OK ? 0 : 2;
+}
+
+bool output_commit_or_say(OutputFile& output, const char* what) {
+    const int committed = output_commit(output);
+    if (committed == 1) utility_message("Error closing output file");
+    if (committed == 2) {
+        utility_message(format_text("Unable to replace %s, the %s is in %s", output.name.c_str(),
+                                    what, output.temporary.c_str()));
+    }
+    return committed == 0;
 }
 
 void output_discard(OutputFile& output) {

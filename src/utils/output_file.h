@@ -38,6 +38,10 @@ bool output_patch(OutputFile& output, std::uint32_t position, const std::string&
 // 2 when the older file could not be replaced (the new catalogue then stays as the temporary).
 int output_commit(OutputFile& output);
 
+// output_commit with its failure told through utility_message, `what` naming the new catalogue
+// ("merged database"). True when the output is in place.
+bool output_commit_or_say(OutputFile& output, const char* what);
+
 // Closes and deletes the temporary: the older file, if any, is left as it was.
 void output_discard(OutputFile& output);
 

@@ -16,7 +16,7 @@
 #include "support/headless.h"
 #include "support/shell.h"
 #include "support/test_paths.h"
-#include "support/tmux_session.h"
+#include "support/tmux.h"
 
 namespace dkv {
 namespace {
@@ -51,7 +51,7 @@ bool appears(const std::filesystem::path& path) {
 }
 
 TEST_P(Rescue, UnsavedWorkIsWrittenBesideTheCatalogue) {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     const RescueCase& c = GetParam();
     test::TempDir folder;
     const std::filesystem::path image = test::fixture_path("indexing/testdisk.img");
@@ -91,7 +91,7 @@ TEST_P(Rescue, UnsavedWorkIsWrittenBesideTheCatalogue) {
     } else {
         ASSERT_EQ(kill(pid, SIGTERM), 0);
         ASSERT_TRUE(tmux.wait_for("AFTER-RUN")) << tmux.screen();
-        const std::string screen = tmux.screen();
+        const std::string screen = tmux.screen_joined();
         EXPECT_NE(screen.find("EXIT=143"), std::string::npos) << screen;  // ended by SIGTERM
         // The message comes after the terminal was given back: the menu is gone, the shell's
         // screen is there.
@@ -119,7 +119,9 @@ TEST_P(Rescue, UnsavedWorkIsWrittenBesideTheCatalogue) {
     next.program = "dskvault";
     next.keys = "<dump>C:\\" + std::string(c.kept) + "<C-End><Enter>d<dump>qy";
     next.workdir = folder.path();
-    next.env = {{"DKVCLOCK", "2026-12-22 12:00:00"}, {"DKVICNF", ""}, {"DKVIDIR", ""},
+    next.env = {{"DKVCLOCK", "2026-12-22 12:00:00"},
+                {"DKVICNF", ""},
+                {"DKVIDIR", ""},
                 {"DKVDRIVES", "A=" + image.string()}};
     const test::HeadlessResult r = test::run_headless(next);
     ASSERT_EQ(r.status, 0) << r.stderr_text << r.last_dump().joined();

@@ -13,6 +13,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "support/state_reset.h"
+#include "support/string_streams.h"
 #include "tui/console_testing.h"
 #include "tui/program_end.h"
 
@@ -113,17 +114,6 @@ inline LineReader memory_reader(const std::string& bytes, std::size_t piece = 7)
             std::memcpy(out, bytes.data() + *pos, take);
             *pos += take;
             return static_cast<long>(take);
-        },
-        16);
-}
-
-// A LineWriter collecting into a string; fails once limit bytes would be exceeded.
-inline LineWriter memory_writer(std::string& out, std::size_t limit = std::string::npos) {
-    return LineWriter(
-        [&out, limit](const char* data, std::size_t n) {
-            if (limit != std::string::npos && out.size() + n > limit) return false;
-            out.append(data, n);
-            return true;
         },
         16);
 }

@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 #include "config/settings.h"
 #include "platform/drive.h"
+#include "support/small_catalogue.h"
 #include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
@@ -11,23 +12,18 @@
 namespace dkv::test {
 namespace {
 
-class ConsoleFlow : public ::testing::Test {
+class ConsoleFlow : public SmallCatalogueTest {
 protected:
     TempDir dir;
+    ConsoleFlow() : SmallCatalogueTest(100, 20, 10) {}
     void SetUp() override {
-        test::reset_all_state();
+        SmallCatalogueTest::SetUp();
         drive_mount(2, dir.path().string());
         catalogue.file_name = "C:\\DSKVAULT.DIR";
-        settings.max_files = 100;
-        settings.max_subdirs = 20;
-        settings.max_disks = 10;
-        ASSERT_TRUE(allocate_catalogue());
-        init_root_subdir();
     }
     void TearDown() override {
         drives_reset();
-        reset_catalogue();
-        reset_settings();
+        SmallCatalogueTest::TearDown();
     }
 };
 

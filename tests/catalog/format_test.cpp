@@ -33,7 +33,7 @@ TEST_F(Format, SaveWritesTheStandardLayoutByteForByte) {
         .record("READ.ME", "TXT", 0x8000, 0, "inside")
         .record("COMMAND", "COM", 0, 1, "shell", "system");
     std::string out;
-    LineWriter writer = memory_writer(out);
+    LineWriter writer = string_writer(out);
     ASSERT_EQ(write_catalogue(writer), 0);
     ASSERT_TRUE(writer.flush());
     EXPECT_EQ(out, expected.data);
@@ -116,13 +116,13 @@ TEST_F(Format, ReadFileLine) {
 
 TEST_F(Format, WriteFileLineReportsAFailedWrite) {
     std::string out;
-    LineWriter fine = memory_writer(out);
+    LineWriter fine = string_writer(out);
     EXPECT_EQ(write_file_line("hello", fine), 0);
     EXPECT_TRUE(fine.flush());
     EXPECT_EQ(out, "hello\n");
 
     std::string small;
-    LineWriter full = memory_writer(small, 20);
+    LineWriter full = string_writer(small, 20);
     int result = 0;
     for (int i = 0; i < 10 && result == 0; ++i) {
         result = write_file_line("0123456789", full);

@@ -20,7 +20,7 @@ protected:
     }
     static std::string saved() {
         std::string out;
-        LineWriter writer = memory_writer(out);
+        LineWriter writer = string_writer(out);
         EXPECT_EQ(write_catalogue(writer), 0);
         EXPECT_TRUE(writer.flush());
         return out;

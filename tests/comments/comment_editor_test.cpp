@@ -22,7 +22,7 @@ protected:
     std::uint16_t d1 = 0, util = 0, a = 0, b = 0, c = 0;
     void SetUp() override {
         CommentsTest::SetUp();
-        addcom_help_state = 0;
+        reset_comment_editor();
         snapshots().clear();
         key_input.on_dump = take_snapshot;
         d1 = disk("DISK1");

@@ -52,7 +52,7 @@ protected:
         reset_selection();
         reset_sort_keys();
         reset_printer_definition();
-        columns_state = ColumnsState{};
+        reset_columns_state();
         printer.printer_loaded = true;
         printer.cover_margin = 2;
         printer.cover_width = 40;
@@ -125,6 +125,18 @@ TEST_F(Columns, SixColumnsAreTooNarrow) {
     list_columns(uint16_t(ColumnsCommand::listing));
     EXPECT_TRUE(was_shown("Columns too narrow"));
     EXPECT_EQ(columns_state.columns, 6);  // the next default
+}
+
+TEST_F(Columns, ZeroColumnsAndEscEndBeforeAnyOutput) {
+    const uint16_t d = disk("DISK1");
+    file("A", "TXT", d, 0);
+    queue_keys("0<Enter>");
+    list_columns(uint16_t(ColumnsCommand::listing));
+    EXPECT_TRUE(was_shown("At least one column is needed"));
+    EXPECT_EQ(columns_state.columns, 2);
+    queue_keys("<Esc>");
+    list_columns(uint16_t(ColumnsCommand::listing));
+    EXPECT_EQ(screen_text().find("Output to Printer"), std::string::npos);
 }
 
 TEST_F(Columns, AnEntryThatDoesNotFitMovesWholeToTheNextColumn) {
@@ -233,6 +245,29 @@ TEST_F(Columns, CoversTooSmallAreRefused) {
     queue_keys("2<Enter>DCOVERS.TXT<Enter>Y");
     list_columns(uint16_t(ColumnsCommand::covers));
     EXPECT_TRUE(was_shown("Columns too narrow"));
+}
+
+TEST_F(Columns, DuplicateFilesInColumnsLeaveTheIdEntriesOut) {
+    fields_off();
+    settings.field_volume = 1;
+    const uint16_t a = volume("ALPHA");
+    id_entry(a, 0, "a disk comment");
+    file("README", "TXT", a, 0);
+    file("ONLYHERE", "TXT", a, 0);
+    const uint16_t b = volume("BETA");
+    id_entry(b, 0, "another");
+    file("README", "TXT", b, 0);
+    // Two columns, to a file, every file, both likeness questions answered by default (Y), the
+    // blank lines offered.
+    queue_keys("2<Enter>DDUPS.TXT<Enter>Y<Enter><Enter><Enter><Enter>");
+    list_columns(uint16_t(ColumnsCommand::duplicates));
+    const std::vector<std::string> lines = lines_of("DUPS.TXT");
+    ASSERT_GE(lines.size(), 6u) << ::testing::PrintToString(recorded_texts());
+    EXPECT_NE(lines[3].find(" Duplicate Files"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[4].substr(0, 24), "  File name   Disk volum");
+    EXPECT_EQ(lines[5], "README   TXT  ALPHA");  // column by column: both in the first
+    EXPECT_EQ(lines[6], "README   TXT  BETA");
+    EXPECT_EQ(read_file(dir / "DUPS.TXT").find("ONLYHERE"), std::string::npos);
 }
 
 class PostScriptColumns : public Columns {

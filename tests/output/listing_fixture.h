@@ -9,39 +9,20 @@
 #include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "output/channel/channel.h"
+#include "support/small_catalogue.h"
 #include "support/state_reset.h"
 #include "tui/console_testing.h"
 
 namespace dkv::test {
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public SmallCatalogueTest {
 protected:
-    void SetUp() override {
-        test::reset_all_state();
-        settings.max_files = 200;
-        settings.max_subdirs = 20;
-        settings.max_disks = 10;
-        ASSERT_TRUE(allocate_catalogue());
-        init_root_subdir();
-    }
+    ListingTest() : SmallCatalogueTest(200, 20, 10) {}
     void TearDown() override {
         reset_output();
-        reset_catalogue();
-        reset_settings();
+        SmallCatalogueTest::TearDown();
     }
 
-    static uint16_t disk(const std::string& name) {
-        DiskRecord& d = catalogue.disks[catalogue.disk_count];
-        d = DiskRecord{};
-        std::string padded = name;
-        pad_disk_name(padded);
-        std::memcpy(d.name, padded.c_str(), kDiskNameLength + 1);
-        return catalogue.disk_count++;
-    }
-    static uint16_t subdir(uint16_t on_disk, const std::string& path) {
-        catalogue.subdirs[catalogue.subdir_count] = SubdirRecord{on_disk, path};
-        return catalogue.subdir_count++;
-    }
     // A file of 1234 bytes dated 1991-03-07 14:05:08.
     static uint16_t file(const std::string& name, const std::string& ext, uint16_t on_disk,
                          uint16_t in_subdir, const std::string& comment = "",

@@ -1,5 +1,6 @@
 // Damaged images: every bad structure ends in the matching critical error, never in a crash, a
-// read out of bounds or an endless walk. Each case patches a good image made by mkfs.fat.
+// read out of bounds or an endless walk. Each case patches a good image made by mkfs.fat, or a
+// CD image made by xorriso.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/drive.h"
 #include "platform/drive_table.h"
 #include "platform/fat_volume.h"
+#include "platform/iso_volume.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -27,6 +29,10 @@ struct Layout {
     std::map<std::string, DirEntry> l1;  // entries of \L1 (f1440)
     uint32_t cluster_bytes = 0;
     uint64_t data_at = 0;
+    // CD images (rr.iso): records of the root and of \SUB, by DOS name (entry_offset is the
+    // record's offset in the image, first_cluster its first block).
+    std::map<std::string, DirEntry> cd_root;
+    std::map<std::string, DirEntry> cd_sub;
 };
 
 void put16(std::string& b, uint64_t at, uint16_t v) {
@@ -171,10 +177,74 @@ const DamageCase kCases[] = {
      kSector},
     {"fat32_root_cluster_out_of_range", "fat32.img",
      [](std::string& b, const Layout&) { put32(b, 44, 0x0FFFFFF0); }, kMedia},
+    {"cd_without_primary_descriptor", "isos/rr.iso",
+     [](std::string& b, const Layout&) { b[32768] = 3; }, kMedia},
+    {"cd_block_size_odd", "isos/rr.iso",
+     [](std::string& b, const Layout&) { put16(b, 32768 + 128, 1000); }, kMedia},
+    {"cd_root_beyond_image", "isos/rr.iso",
+     [](std::string& b, const Layout&) { put32(b, 32768 + 156 + 2, 0x00FFFFFF); }, kSector},
+    {"cd_truncated_before_root", "isos/rr.iso",
+     [](std::string& b, const Layout&) { b.resize(18 * 2048); }, kSector},
+    {"cd_truncated_descriptors", "isos/rr.iso",
+     [](std::string& b, const Layout&) { b.resize(32768 + 1000); }, kMedia},
+    {"cd_file_extent_beyond_image", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         put32(b, l.cd_root.at("HELLO.TXT").entry_offset + 2, 0x7FFFFFF0);
+     },
+     kSector},
+    {"cd_file_longer_than_image", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         put32(b, l.cd_root.at("HELLO.TXT").entry_offset + 10, 0x7FFFFFFF);
+     },
+     kSector},
+    {"cd_record_shorter_than_its_fields", "isos/rr.iso",
+     [](std::string& b, const Layout& l) { b[l.cd_root.at("HELLO.TXT").entry_offset] = 20; },
+     kGeneral},
+    {"cd_name_longer_than_record", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         b[l.cd_root.at("HELLO.TXT").entry_offset + 32] = static_cast<char>(200);
+     },
+     kGeneral},
+    {"cd_multi_extent_file_without_its_next_piece", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         b[l.cd_root.at("HELLO.TXT").entry_offset + 25] = static_cast<char>(0x80);
+     },
+     kGeneral},
+    {"cd_directory_length_too_large", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         // \SUB's own "." record says how long \SUB is.
+         put32(b, uint64_t{l.cd_root.at("SUB").first_cluster} * 2048 + 10, 0x7FFFFFFF);
+     },
+     kGeneral},
+    {"cd_directory_not_a_directory", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         put32(b, l.cd_root.at("SUB").entry_offset + 2, l.cd_root.at("HELLO.TXT").first_cluster);
+     },
+     kGeneral},
+    {"cd_directory_points_at_its_parent", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         put32(b, l.cd_sub.at("DEEP").entry_offset + 2, l.cd_root.at("SUB").first_cluster);
+     },
+     kSector},
+    {"cd_directory_points_at_the_root", "isos/rr.iso",
+     [](std::string& b, const Layout& l) { put32(b, l.cd_root.at("SUB").entry_offset + 2, 0); },
+     kSector},
 };
 
 Layout layout_of(const fs::path& image) {
     Layout l;
+    if (iso_recognised(image.string())) {
+        std::shared_ptr<IsoVolume> v;
+        if (iso_mount(image.string(), v)) return l;
+        std::vector<DirEntry> entries;
+        iso_read_dir(*v, 0, entries);
+        for (DirEntry& e : entries) l.cd_root[e.name] = e;
+        if (l.cd_root.count("SUB")) {
+            iso_read_dir(*v, l.cd_root["SUB"].first_cluster, entries);
+            for (DirEntry& e : entries) l.cd_sub[e.name] = e;
+        }
+        return l;
+    }
     std::shared_ptr<FatVolume> v;
     if (fat_mount(image.string(), v)) return l;
     l.fat_bytes_at = v->base_bytes + uint64_t{v->reserved_sectors} * v->bytes_per_sector;
@@ -202,7 +272,8 @@ class DamagedImage : public ::testing::TestWithParam<DamageCase> {};
 // Everything the indexer does with a disk: space, label, the whole tree, every file.
 TEST_P(DamagedImage, FailsWithTheMatchingCriticalError) {
     const DamageCase& c = GetParam();
-    fs::path base = fixture_path(std::string("images/") + c.base);
+    std::string family = std::string(c.base).find('/') == std::string::npos ? "images/" : "";
+    fs::path base = fixture_path(family + c.base);
     if (base.empty() || !fs::exists(base)) GTEST_SKIP() << "fixture images not made";
     test::TempDir dir;
     std::string bytes = test::read_file(base);
@@ -243,8 +314,8 @@ TEST_P(DamagedImage, FailsWithTheMatchingCriticalError) {
 
 // Many images with random bytes changed in the boot sector, the FATs, the root and the first
 // directories (a fixed seed, so every run tries the same ones): none may crash or hang us.
-TEST(RandomlyDamagedImages, NeverCrashOrHang) {
-    fs::path base = fixture_path("images/f360.img");
+void damage_randomly(const char* image, uint32_t from, uint32_t span) {
+    fs::path base = fixture_path(image);
     if (base.empty() || !fs::exists(base)) GTEST_SKIP() << "fixture images not made";
     const std::string good = test::read_file(base);
     test::TempDir dir;
@@ -257,7 +328,7 @@ TEST(RandomlyDamagedImages, NeverCrashOrHang) {
     for (int variant = 0; variant < 300; ++variant) {
         std::string bytes = good;
         int changes = 1 + static_cast<int>(next() % 24);
-        for (int i = 0; i < changes; ++i) bytes[next() % 12288] = static_cast<char>(next());
+        for (int i = 0; i < changes; ++i) bytes[from + next() % span] = static_cast<char>(next());
         ASSERT_TRUE(test::write_file(dir / "bad.img", bytes));
         drives_configure("A=" + (dir / "bad.img").string(), dir.path().string());
         critical_error_reset();
@@ -267,7 +338,7 @@ TEST(RandomlyDamagedImages, NeverCrashOrHang) {
         dos_label_find(0, label);
         int error = 0;
         std::vector<test::Listed> walked = test::walk_drive('A', error, 64);
-        ASSERT_LT(walked.size(), 200000u) << "variant " << variant;
+        ASSERT_LT(walked.size(), 200000u) << image << " variant " << variant;
         for (size_t f = 0; f < walked.size() && f < 64; ++f) {
             if (walked[f].attribute & 0x10) continue;
             std::string content;
@@ -277,6 +348,13 @@ TEST(RandomlyDamagedImages, NeverCrashOrHang) {
         drives_reset();
     }
     EXPECT_GT(failed_cleanly, 0u);
+}
+
+TEST(RandomlyDamagedImages, NeverCrashOrHang) { damage_randomly("images/f360.img", 0, 12288); }
+
+// The same over a CD's volume descriptors and its directories with their Rock Ridge entries.
+TEST(RandomlyDamagedImages, CdsNeverCrashOrHang) {
+    damage_randomly("isos/rr.iso", 32768, 20 * 2048);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedImage, ::testing::ValuesIn(kCases),

@@ -338,3 +338,39 @@ TEST_F(IsoDrive, ChangerStepsThroughCdImages) {
 
 }  // namespace
 }  // namespace dkv
+
+namespace dkv {
+namespace {
+
+// An interleaved file (units of blocks with gaps between them, as some early CD writers stored
+// audio-visual data): no tool at hand writes one, so README.DOC's record is made one, and what the
+// drive reads must be the units picked out of the image's bytes.
+TEST_F(IsoDrive, InterleavedFilesReadUnitByUnit) {
+    if (!fs::exists(iso("rr.iso"))) GTEST_SKIP() << "fixture images not made";
+    std::string bytes = test::read_file(iso("rr.iso"));
+    size_t record = bytes.find("README.DOC;1");
+    ASSERT_NE(record, std::string::npos);
+    record -= 33;  // the name starts 33 bytes into its record
+    uint32_t block = static_cast<uint8_t>(bytes[record + 2]) |
+                     static_cast<uint8_t>(bytes[record + 3]) << 8 |
+                     static_cast<uint8_t>(bytes[record + 4]) << 16;
+    const uint32_t size = 9492, unit = 2, gap = 1;
+    bytes[record + 26] = static_cast<char>(unit);
+    bytes[record + 27] = static_cast<char>(gap);
+    std::string expected;
+    for (uint64_t at = uint64_t{block} * 2048; expected.size() < size; at += (unit + gap) * 2048)
+        expected += bytes.substr(at, unit * 2048);
+    expected.resize(size);
+    test::TempDir dir;
+    ASSERT_TRUE(test::write_file(dir / "inter.iso", bytes));
+    drives_configure("D=" + (dir / "inter.iso").string(), dir.path().string());
+    std::string text;
+    ASSERT_EQ(dos_read_file("D:\\README.DOC", text), 0);
+    EXPECT_EQ(text.size(), size);
+    EXPECT_TRUE(text == expected);
+    EXPECT_NE(text.substr(4096, 100),
+              test::read_file(iso("rr.iso")).substr(block * 2048ull + 4096, 100));
+}
+
+}  // namespace
+}  // namespace dkv

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "select/selection.h"
 #include "select/sort.h"
+#include "support/small_catalogue.h"
 #include "support/state_reset.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
@@ -22,36 +23,15 @@ inline std::uint16_t dos_date(int year, int month, int day) {
     return std::uint16_t(((year - 1980) << 9) | (month << 5) | day);
 }
 
-class SelectTest : public ::testing::Test {
+class SelectTest : public SmallCatalogueTest {
 protected:
-    void SetUp() override {
-        test::reset_all_state();
-        settings.max_files = 400;
-        settings.max_subdirs = 50;
-        settings.max_disks = 50;
-        ASSERT_TRUE(allocate_catalogue());
-        init_root_subdir();
-    }
+    SelectTest() : SmallCatalogueTest(400, 50, 50) {}
     void TearDown() override {
         reset_selection();
         reset_sort_keys();
-        reset_catalogue();
-        reset_settings();
+        SmallCatalogueTest::TearDown();
     }
 
-    static std::uint16_t disk(const std::string& name, std::uint16_t indexed = 0) {
-        DiskRecord& d = catalogue.disks[catalogue.disk_count];
-        d = DiskRecord{};
-        std::string padded = name;
-        pad_disk_name(padded);
-        std::memcpy(d.name, padded.c_str(), kDiskNameLength + 1);
-        d.indexed = indexed;
-        return catalogue.disk_count++;
-    }
-    static std::uint16_t subdir(std::uint16_t on_disk, const std::string& path) {
-        catalogue.subdirs[catalogue.subdir_count] = SubdirRecord{on_disk, path};
-        return catalogue.subdir_count++;
-    }
     // A file "NAME.EXT" on a disk in a subdirectory.
     static std::uint16_t file(const std::string& spec, std::uint16_t on_disk,
                               std::uint16_t in_subdir, std::uint32_t size = 0,

@@ -19,7 +19,9 @@ int sessions = 0;
 TmuxSession::TmuxSession()
     : socket_("dkvtest-" + std::to_string(getpid()) + "-" + std::to_string(++sessions)) {}
 
-TmuxSession::~TmuxSession() { command_output(tmux() + " kill-server 2>/dev/null"); }
+TmuxSession::~TmuxSession() { close(); }
+
+void TmuxSession::close() const { command_output(tmux() + " kill-server 2>/dev/null"); }
 
 std::string TmuxSession::tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
 
@@ -36,6 +38,10 @@ void TmuxSession::keys(const std::string& keys) const {
 }
 
 std::string TmuxSession::screen() const { return command_output(tmux() + " capture-pane -p -t t"); }
+
+std::string TmuxSession::screen_joined() const {
+    return command_output(tmux() + " capture-pane -p -J -t t");
+}
 
 std::string TmuxSession::tty() const {
     std::string tty = command_output(tmux() + " display -p -t t '#{pane_tty}'");

@@ -30,6 +30,8 @@ public:
     void keys(const std::string& keys) const;
     // What the window shows, one line a row.
     std::string screen() const;
+    // The same with the lines the terminal wrapped joined again, for messages longer than a row.
+    std::string screen_joined() const;
     // The terminal device of the window (/dev/pts/N).
     std::string tty() const;
     // Waits until the screen shows text; false after `seconds`.
@@ -38,6 +40,8 @@ public:
     bool wait_until(const std::function<bool()>& done, int seconds = 20) const;
     // The tmux command line for this server, for commands the helpers do not cover.
     std::string tmux() const;
+    // Ends the server (as the destructor does): its terminals hang up, as when a window is closed.
+    void close() const;
 
 private:
     std::string socket_;

@@ -3,9 +3,6 @@
 // left beside it.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "support/catalogue_generator.h"
+#include "support/file_size_limit.h"
 #include "support/state_reset.h"
 #include "support/test_paths.h"
 #include "tui/console_testing.h"
@@ -28,25 +26,7 @@
 namespace dkv {
 namespace {
 
-// Files written while it lives may grow to `bytes` at most.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 int exit_status = -1;
 

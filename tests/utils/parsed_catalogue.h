@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalog/catalogue_stream.h"
-#include "string_streams.h"
+#include "support/string_streams.h"
 
 namespace dkv::test {
 

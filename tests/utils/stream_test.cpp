@@ -6,9 +6,9 @@
 #include <string>
 
 #include "catalog/catalogue_stream.h"
-#include "string_streams.h"
 #include "support/catalogue_bytes.h"
 #include "support/catalogue_generator.h"
+#include "support/string_streams.h"
 
 namespace dkv {
 namespace {

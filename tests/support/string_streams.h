@@ -1,4 +1,4 @@
-// Catalogue streams over strings, for running the companion programs' copies in-process.
+// Catalogue streams over strings, for reading and writing catalogues in-process.
 #pragma once
 
 #include <algorithm>

@@ -1,0 +1,273 @@
+// Importing a 20 000-line description list into the largest standard catalogue (16383 records):
+// the whole dskvault process, headless (start, load, "Import comments" with its questions, write
+// the catalogue, quick quit), next to coreutils' join matching the same names between two sorted
+// text files, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_file.h"
+#include "comments/comment_import.h"
+#include "config/config_format.h"
+#include "config/settings.h"
+#include "tui/screen.h"
+
+extern "C" char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dkv;
+
+constexpr unsigned kFiles = 16383, kDisks = 300, kLines = 20000;
+
+struct Workspace {
+    fs::path path;
+    Workspace() {
+        std::string pattern = (fs::temp_directory_path() / "dkvimport-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// Every name once, spread over the disks, in no useful order (the import sorts them itself).
+std::string name_of(unsigned k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%07u.TXT", (k * 7919u) % kFiles);
+    return name;
+}
+
+void fill_largest() {
+    reset_catalogue();
+    settings.max_files = 16384;
+    settings.max_subdirs = 2;
+    settings.max_disks = kDisks;
+    allocate_catalogue();
+    init_root_subdir();
+    for (unsigned d = 0; d < kDisks; ++d) {
+        DiskRecord& disk = catalogue.disks[d];
+        std::snprintf(disk.name, sizeof disk.name, "DISK%-7u", d);
+        disk.bytes_total = 1457664;
+        disk.files = 54;
+        disk.indexed = 0x1A21;
+    }
+    catalogue.disk_count = kDisks;
+    for (unsigned k = 0; k < kFiles; ++k) {
+        FileRecord& f = catalogue.files[k];
+        f = FileRecord{};
+        const std::string name = name_of(k);
+        std::memcpy(f.name, name.c_str(), 8);
+        std::memcpy(f.extension, "TXT", 4);
+        f.date = 0x1A21;
+        f.size = 1000 + k;
+        f.disk = uint16_t(k * kDisks / kFiles);
+    }
+    catalogue.file_count = kFiles;
+}
+
+bool write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return bool(out);
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string catalogue_bytes() {
+    std::string out;
+    LineWriter w([&out](const char* p, std::size_t n) {
+        out.append(p, n);
+        return true;
+    });
+    write_catalogue(w);
+    w.flush();
+    return out;
+}
+
+// 20 000 lines in name order, FILES.BBS style: 16383 name the catalogued files, the others
+// (X...) match nothing. The same file is join's second input.
+std::string description_list() {
+    std::string out;
+    char line[128];
+    for (unsigned k = 0; k < kLines; ++k) {
+        std::snprintf(line, sizeof line,
+                      "%c%07u.TXT  %6u  Description of file %u, kept for years\n",
+                      k < kFiles ? 'F' : 'X', k < kFiles ? k : k - kFiles, 1000 + k, k);
+        out += line;
+    }
+    return out;
+}
+
+// The catalogued names, sorted, one a line: join's first input.
+std::string name_list() {
+    std::string out;
+    for (unsigned k = 0; k < kFiles; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "F%07u.TXT\n", k);
+        out += line;
+    }
+    return out;
+}
+
+int spawn_and_wait(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string largest_config() {
+    Settings s;
+    s.max_files = 16384;
+    s.max_subdirs = 2;
+    s.max_disks = kDisks;
+    ConfigExtras extras;
+    const ColourSet colours = default_colours();
+    for (int i = 0; i < 5; ++i) {
+        extras.colours[i] = colours.kind[i];
+        extras.colours[5 + i] = colours.foreground[i];
+        extras.colours[10 + i] = colours.background[i];
+    }
+    extras.display_type = display_vga;
+    extras.video_segment = video_segment_of(display_vga);
+    return encode_config(s, extras);
+}
+
+struct Prepared {
+    Workspace space;
+    std::string catalogue;
+    Prepared() {
+        fill_largest();
+        catalogue = catalogue_bytes();
+        write_bytes(space.path / "DSKVAULT.CNF", largest_config());
+        write_bytes(space.path / "DESC.TXT", description_list());
+        write_bytes(space.path / "names.txt", name_list());
+        reset_catalogue();
+    }
+};
+
+Prepared& prepared() {
+    static Prepared p;
+    return p;
+}
+
+// Runs dskvault in the workspace with the key script, a fresh copy of the catalogue each time.
+void run_process(benchmark::State& state, const std::string& keys) {
+    Prepared& p = prepared();
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
+    const fs::path script = p.space.path / "run.keys";
+    write_bytes(script, keys);
+    const fs::path previous = fs::current_path();
+    fs::current_path(p.space.path);
+    setenv("DKVKEYS", script.c_str(), 1);
+    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        write_bytes(p.space.path / "DSKVAULT.DIR", p.catalogue);
+        std::error_code ignored;
+        fs::remove(p.space.path / "DSKVAULT.BAK", ignored);
+        state.ResumeTiming();
+        if (spawn_and_wait({program.string()}) != 0) {
+            state.SkipWithError("dskvault did not end cleanly");
+            break;
+        }
+    }
+    unsetenv("DKVKEYS");
+    unsetenv("DKVCLOCK");
+    fs::current_path(previous);
+}
+
+// Load the offered catalogue; "Import comments" from DESC.TXT: strip, fn.ext, name at 1,
+// comments from the offered column 14, no categories, no common one, replace, no other pass.
+constexpr const char* kImportKeys = "<Enter>iC:\\DESC.TXT<Enter>yy<Enter><Enter><Enter><Enter>yn";
+
+// The import, then quick quit answering Y to the unsaved-data question.
+void BM_ImportDescriptionList(benchmark::State& state) {
+    run_process(state, std::string(kImportKeys) + "<C-q>y");
+}
+BENCHMARK(BM_ImportDescriptionList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The import and the catalogue written, checked afterwards: every file has its comment.
+void BM_ImportAndWrite(benchmark::State& state) {
+    run_process(state, std::string(kImportKeys) + "w<Enter><C-q>");
+    const std::string written = read_bytes(prepared().space.path / "DSKVAULT.DIR");
+    std::size_t comments = 0;
+    for (std::size_t at = written.find("  Description of file"); at != std::string::npos;
+         at = written.find("  Description of file", at + 1))
+        ++comments;
+    if (comments != kFiles) state.SkipWithError("not every file got its comment");
+    state.counters["comments"] = double(comments);
+}
+BENCHMARK(BM_ImportAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start, load and quick quit alone: the floor under the two above.
+void BM_LoadAndQuitAlone(benchmark::State& state) { run_process(state, "<Enter><C-q>"); }
+BENCHMARK(BM_LoadAndQuitAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The import alone, in-process: the name index and the 20 000 lines.
+void BM_ImportLinesInProcess(benchmark::State& state) {
+    prepared();
+    fill_largest();
+    const std::string list = description_list();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = list.find('\n', at);
+        lines.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    ImportLayout layout;
+    layout.replace = true;
+    for (auto _ : state) {
+        NameIndex index;
+        ImportCounts counts;
+        build_name_index(index);
+        for (const std::string& line : lines) import_line(line, layout, index, counts);
+        if (counts.comments != kFiles) state.SkipWithError("not every file got its comment");
+    }
+}
+BENCHMARK(BM_ImportLinesInProcess)->Unit(benchmark::kMillisecond);
+
+void BM_JoinSameNames(benchmark::State& state) {
+    Prepared& p = prepared();
+    setenv("LC_ALL", "C", 1);
+    for (auto _ : state) {
+        if (spawn_and_wait({"/bin/sh", "-c",
+                            "join '" + (p.space.path / "names.txt").string() + "' '" +
+                                (p.space.path / "DESC.TXT").string() + "' > '" +
+                                (p.space.path / "joined.txt").string() + "'"}) != 0) {
+            state.SkipWithError("join failed");
+            break;
+        }
+    }
+    unsetenv("LC_ALL");
+    const std::string joined = read_bytes(p.space.path / "joined.txt");
+    state.counters["lines"] = double(std::count(joined.begin(), joined.end(), '\n'));
+}
+BENCHMARK(BM_JoinSameNames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
