@@ -23,13 +23,20 @@ constexpr std::size_t kLineCapacity = 255;
 constexpr int kPreviewLines = 15;
 constexpr int kColumnWidth = 5;
 
-// The name of the text file; none to end the command.
+// The name of the text file; none to end the command. Tab opens the file selection window, as in
+// the other file-name prompts, and the prompt comes back with the chosen name.
 std::optional<std::string> ask_import_name() {
-    scr_puts("\nEnter/edit name of file containing comments:\n", 1);
     std::string name;
-    const KeyCode key = edit_line(kNameLength, kNameLength, -1, -1, name,
-                                  kEditMacros | kEditUpperCase | kEditRefuseControl);
-    con_newline(1);
+    KeyCode key;
+    for (;;) {
+        scr_puts("\nEnter/edit name of file containing comments:\n", 1);
+        key = edit_line(kNameLength, kNameLength, -1, -1, name,
+                        kEditMacros | kEditUpperCase | kEditRefuseControl | kEditTabEnds);
+        con_newline(1);
+        if (key != key_tab) break;
+        if (edit_state.file_popup && edit_state.file_select != nullptr)
+            edit_state.file_select(name);
+    }
     if (key == key_esc || name.empty()) return std::nullopt;
     return name;
 }

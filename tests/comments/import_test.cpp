@@ -7,6 +7,7 @@
 #include "comments_fixture.h"
 #include "platform/drive.h"
 #include "support/test_paths.h"
+#include "tui/file_names.h"
 
 namespace dkv::test {
 namespace {
@@ -225,6 +226,19 @@ TEST_F(ImportCommand, AMissingFileIsAskedForAgain) {
     run("C:\\NONE.TXT<Enter> <Esc>");
     EXPECT_TRUE(was_shown("Can't open C:\\NONE.TXT"));
     EXPECT_EQ(recorded_messages().back().flags, msg_quiet);
+}
+
+TEST_F(ImportCommand, TabOpensTheFileSelectionWindowAndComesBackWithItsName) {
+    file("FOO.TXT", d1);
+    std::string pattern;
+    set_file_select_hook([&pattern](std::string& typed) {
+        pattern = typed;
+        typed = "C:\\NONE.TXT";
+    });
+    run("C:\\*.TXT<Tab><Enter> <Esc>");
+    set_file_select_hook(nullptr);
+    EXPECT_EQ(pattern, "C:\\*.TXT");
+    EXPECT_TRUE(was_shown("Can't open C:\\NONE.TXT"));
 }
 
 TEST_F(ImportCommand, EscAtAColumnChangesNothing) {
