@@ -4,8 +4,6 @@
 // text files, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_catalogue_setup.h"
+#include "bench_process.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "comments/comment_import.h"
@@ -25,26 +25,16 @@
 #include "config/settings.h"
 #include "tui/screen.h"
 
-extern "C" char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace dkv;
+using bench::read_bytes;
+using bench::spawn_and_wait;
+using bench::Workspace;
+using bench::write_bytes;
 
 constexpr unsigned kFiles = 16383, kDisks = 300, kLines = 20000;
-
-struct Workspace {
-    fs::path path;
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "dkvimport-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path = made;
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 // Every name once, spread over the disks, in no useful order (the import sorts them itself).
 std::string name_of(unsigned k) {
@@ -81,28 +71,6 @@ void fill_largest() {
     catalogue.file_count = kFiles;
 }
 
-bool write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return bool(out);
-}
-
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string catalogue_bytes() {
-    std::string out;
-    LineWriter w([&out](const char* p, std::size_t n) {
-        out.append(p, n);
-        return true;
-    });
-    write_catalogue(w);
-    w.flush();
-    return out;
-}
-
 // 20 000 lines in name order, FILES.BBS style: 16383 name the catalogued files, the others
 // (X...) match nothing. The same file is join's second input.
 std::string description_list() {
@@ -128,17 +96,6 @@ std::string name_list() {
     return out;
 }
 
-int spawn_and_wait(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string largest_config() {
     Settings s;
     s.max_files = 16384;
@@ -161,7 +118,7 @@ struct Prepared {
     std::string catalogue;
     Prepared() {
         fill_largest();
-        catalogue = catalogue_bytes();
+        catalogue = bench::written_catalogue();
         write_bytes(space.path / "DSKVAULT.CNF", largest_config());
         write_bytes(space.path / "DESC.TXT", description_list());
         write_bytes(space.path / "names.txt", name_list());

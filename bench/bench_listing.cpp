@@ -4,8 +4,6 @@
 // the same records, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "bench_catalogue_setup.h"
+#include "bench_process.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "config/config_format.h"
@@ -26,68 +25,16 @@
 #include "tui/console_testing.h"
 #include "tui/screen.h"
 
-extern "C" char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace dkv;
+using bench::spawn_and_wait;
+using bench::Workspace;
+using bench::write_bytes;
 
-constexpr unsigned kFiles = 16383, kSubdirs = 2000, kDisks = 300;
-
-struct Workspace {
-    fs::path path;
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "dkvlist-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path = made;
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-void fill_largest() {
-    bench::fresh_catalogue(16384, kSubdirs + 1, kDisks);
-    for (unsigned d = 0; d < kDisks; ++d) {
-        DiskRecord& disk = catalogue.disks[d];
-        std::snprintf(disk.name, sizeof disk.name, "DISK%-7u", d);
-        disk.bytes_total = 1457664;
-        disk.files = 54;
-        disk.indexed = 0x1A21;
-    }
-    catalogue.disk_count = kDisks;
-    for (unsigned j = 1; j < kSubdirs; ++j) {
-        catalogue.subdirs[j].disk = uint16_t((j - 1) * kDisks / (kSubdirs - 1));
-        catalogue.subdirs[j].name = "\\PROJECTS\\SUBDIR" + std::to_string(j);
-    }
-    catalogue.subdir_count = kSubdirs;
-    // Each disk's files go in the first of that disk's subdirectories (or the root).
-    std::vector<uint16_t> first_subdir(kDisks, 0);
-    for (unsigned j = kSubdirs - 1; j >= 1; --j)
-        first_subdir[catalogue.subdirs[j].disk] = uint16_t(j);
-    for (unsigned k = 0; k < kFiles; ++k) {
-        FileRecord& f = catalogue.files[k];
-        f = FileRecord{};
-        const unsigned disk = k * kDisks / kFiles;
-        std::snprintf(f.name, sizeof f.name, "F%07u", k);
-        std::memcpy(f.extension, "TXT", 4);
-        f.date = uint16_t(0x1A21 + k % 28);
-        f.time = uint16_t(0x6000 + k % 2048);
-        f.size = 1000 + k;
-        f.disk = uint16_t(disk);
-        f.subdir = k % 3 == 0 ? 0 : first_subdir[disk];
-        if (k % 2 == 0) f.comment = "A comment of some sixty characters describing this file well";
-        if (k % 3 == 0) f.category = "Utilities";
-    }
-    catalogue.file_count = kFiles;
-}
-
-bool write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return bool(out);
-}
+constexpr unsigned kFiles = bench::kStandardFiles, kSubdirs = bench::kStandardSubdirs,
+                   kDisks = bench::kStandardDisks;
 
 // The same records as a text export, a tab between fields.
 std::string text_export() {
@@ -104,17 +51,6 @@ std::string text_export() {
         out += line;
     }
     return out;
-}
-
-int spawn_and_wait(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The size limits of the largest catalogue, and every output field on, the duplicate mark too.
@@ -140,7 +76,7 @@ struct Prepared {
     Workspace space;
     fs::path keys;
     Prepared() {
-        fill_largest();
+        bench::fill_largest_standard();
         write_bytes(space.path / "DSKVAULT.DIR", bench::written_catalogue());
         write_bytes(space.path / "export.txt", text_export());
         // Every field on, the duplicate mark too.
@@ -190,7 +126,7 @@ BENCHMARK(BM_ListAllFilesToDiskFile)->Unit(benchmark::kMillisecond)->UseRealTime
 // The listing alone, in-process: the loop, the formatting and the writes of the same listing.
 void BM_ListingInProcess(benchmark::State& state) {
     Prepared& p = prepared();
-    fill_largest();
+    bench::fill_largest_standard();
     settings.field_duplicate = 1;
     file_subset.count = uint16_t(catalogue.file_count);
     drives_reset();
