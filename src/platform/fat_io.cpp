@@ -6,29 +6,16 @@
 
 #include "platform/critical_error.h"
 #include "platform/dos.h"
+#include "platform/image_io.h"
 
 namespace dkv::fat {
 
-int fail(uint8_t crit) {
-    critical_error_raise(crit);
-    return DOS_FAIL_ON_CRITICAL;
-}
+int fail(uint8_t crit) { return image_fail(crit); }
 
 // Reads exactly `count` bytes at an absolute image offset: a short image is "sector not found",
 // a host I/O error an unreadable sector.
 int read_at(const FatVolume& v, uint64_t offset, void* buffer, size_t count) {
-    if (offset > v.image_bytes || count > v.image_bytes - offset)
-        return fail(CRIT_SECTOR_NOT_FOUND);
-    size_t got = 0;
-    auto* out = static_cast<uint8_t*>(buffer);
-    while (got < count) {
-        ssize_t n = pread(v.fd, out + got, count - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno == ENOMEDIUM ? CRIT_NOT_READY : CRIT_CRC);
-        if (n == 0) return fail(CRIT_SECTOR_NOT_FOUND);
-        got += static_cast<size_t>(n);
-    }
-    return 0;
+    return image_read_at(v.fd, v.image_bytes, offset, buffer, count);
 }
 
 int write_at(const FatVolume& v, uint64_t offset, const void* buffer, size_t count) {

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/critical_error.h"
 #include "platform/dos.h"
+#include "platform/image_io.h"
 #include "platform/iso_io.h"
 
 namespace dkv {
@@ -19,24 +20,10 @@ using namespace iso;
 
 namespace iso {
 
-int fail(uint8_t crit) {
-    critical_error_raise(crit);
-    return DOS_FAIL_ON_CRITICAL;
-}
+int fail(uint8_t crit) { return image_fail(crit); }
 
 int read_at(const IsoVolume& v, uint64_t offset, void* buffer, size_t count) {
-    if (offset > v.image_bytes || count > v.image_bytes - offset)
-        return fail(CRIT_SECTOR_NOT_FOUND);
-    size_t got = 0;
-    auto* out = static_cast<uint8_t*>(buffer);
-    while (got < count) {
-        ssize_t n = pread(v.fd, out + got, count - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno == ENOMEDIUM ? CRIT_NOT_READY : CRIT_CRC);
-        if (n == 0) return fail(CRIT_SECTOR_NOT_FOUND);
-        got += static_cast<size_t>(n);
-    }
-    return 0;
+    return image_read_at(v.fd, v.image_bytes, offset, buffer, count);
 }
 
 namespace {
