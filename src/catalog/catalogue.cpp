@@ -7,7 +7,9 @@
 
 namespace dkv {
 
-Catalogue catalogue;
+// Never destroyed: freeing every record and string of a large catalogue at exit costs a few
+// milliseconds per run, and the process's memory goes back whole anyway.
+Catalogue& catalogue = *new Catalogue;
 FileSubset file_subset;
 
 void reset_catalogue() {

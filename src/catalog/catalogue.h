@@ -90,7 +90,7 @@ struct FileSubset {
     bool previous_valid = false;  // the last selection kept at least one file
 };
 
-extern Catalogue catalogue;
+extern Catalogue& catalogue;
 extern FileSubset file_subset;
 
 // Drops the tables and every flag (tests, and a fresh start).
