@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "catalog/catalogue.h"
-#include "catalog/index_sort.h"
 #include "comments/comment_import.h"
 #include "comments/text_line.h"
 #include "config/settings.h"
@@ -122,38 +120,37 @@ void build_name_index(NameIndex& index) {
     FileSubset& subset = file_subset;
     const std::uint32_t count =
         std::min<std::uint32_t>(catalogue.file_count, std::uint32_t(subset.entries.size()));
-    for (std::uint32_t i = 0; i < count; ++i) subset.entries[i] = i;
-    subset.count = count;
-    subset.previous_valid = false;
+    // Each record's name and extension as numbers that order as the bytes do, sorted with the
+    // record number as the last key: .ID entries (no name: 0) first, then names and extensions
+    // in byte order, equal ones by record. Sorting the keys themselves, not record numbers
+    // through them, keeps every comparison in the array at hand.
+    struct Key {
+        std::uint64_t name;
+        std::uint32_t extension, file;
+        bool operator<(const Key& other) const {
+            if (name != other.name) return name < other.name;
+            if (extension != other.extension) return extension < other.extension;
+            return file < other.file;
+        }
+    };
+    std::vector<Key> keys(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        keys[i] = {text_key<std::uint64_t>(catalogue.files[i].name, 8),
+                   text_key<std::uint32_t>(catalogue.files[i].extension, 3), i};
+    std::sort(keys.begin(), keys.end());
     index.name_key.resize(count);
     index.extension_key.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        index.name_key[i] = text_key<std::uint64_t>(catalogue.files[i].name, 8);
-        index.extension_key[i] = text_key<std::uint32_t>(catalogue.files[i].extension, 3);
-    }
-    // The order of sort keys 1 and 2 (compare_files with those keys gives the same sign for every
-    // pair, so the sort leaves the same order) without the general key loop: .ID entries first
-    // and equal among themselves, then names and extensions in byte order.
-    const auto by_name_and_extension = [&index](std::uint32_t a, std::uint32_t b) {
-        const std::uint64_t x = index.name_key[a], y = index.name_key[b];
-        if (x == 0 || y == 0) return int(y == 0) - int(x == 0);
-        return x != y ? three_way(x, y) : three_way(index.extension_key[a], index.extension_key[b]);
-    };
-    qsort(std::span<std::uint32_t>(subset.entries.data(), count), by_name_and_extension);
-    // From here on by sorted position, so a lookup reads neighbouring numbers.
-    std::vector<std::uint64_t> names(count);
-    std::vector<std::uint32_t> extensions(count);
     for (std::uint32_t position = 0; position < count; ++position) {
-        names[position] = index.name_key[subset.entries[position]];
-        extensions[position] = index.extension_key[subset.entries[position]];
+        subset.entries[position] = keys[position].file;
+        index.name_key[position] = keys[position].name;
+        index.extension_key[position] = keys[position].extension;
     }
-    index.name_key = std::move(names);
-    index.extension_key = std::move(extensions);
+    subset.count = count;
+    subset.previous_valid = false;
     index.first.fill(0);
     index.end.fill(0);
     for (std::uint32_t position = count; position-- > 0;) {
-        const auto first =
-            static_cast<unsigned char>(catalogue.files[subset.entries[position]].name[0]);
+        const auto first = static_cast<unsigned char>(index.name_key[position] >> 56);
         if (index.end[first] == 0) index.end[first] = position + 1;
         index.first[first] = position;
     }
@@ -164,7 +161,10 @@ void import_line(const std::string& line, const ImportLayout& layout, const Name
     ++counts.lines;
     const Fields fields = fields_of(layout);
     if (line.size() < std::size_t(std::max(fields.minimum_length, 0))) return;
-    std::string name, extension, comment, category;
+    // Kept from line to line: a list of thousands of lines needs no allocation per line.
+    thread_local std::string name, extension, comment, category;
+    comment.clear();
+    category.clear();
     split_name(line, layout, name, extension);
     if (fields.comments) take_field(comment, line, fields.comment, settings.comment_length);
     if (fields.categories) take_field(category, line, fields.category, settings.category_length);
