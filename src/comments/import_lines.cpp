@@ -156,7 +156,7 @@ void build_name_index(NameIndex& index) {
     }
 }
 
-void import_line(const std::string& line, const ImportLayout& layout, const NameIndex& index,
+void import_line(const std::string& line, const ImportLayout& layout, NameIndex& index,
                  ImportCounts& counts) {
     ++counts.lines;
     const Fields fields = fields_of(layout);
@@ -178,20 +178,36 @@ void import_line(const std::string& line, const ImportLayout& layout, const Name
         return by_name != wanted_name ? three_way(by_name, wanted_name)
                                       : three_way(index.extension_key[position], wanted_extension);
     };
-    std::uint32_t position = index.first[first];
     // Names are in byte order within a letter's range, so the first match is found by halving;
     // the .ID entries (no name) are in no order among themselves and are all looked at.
+    std::uint32_t position = index.first[first];
     if (first != '\0') {
-        std::uint32_t count = index.end[first] - position;
-        while (count > 0) {
+        std::uint32_t end = index.end[first];
+        const auto before_wanted = [&](std::uint32_t at) { return compare(at) < 0; };
+        // Lists are mostly in name order: when the wanted name lies past the previous line's,
+        // steps that double from there bound it in a few looks at neighbouring keys.
+        if (index.last > position && index.last <= end && before_wanted(index.last - 1)) {
+            position = index.last;
+            for (std::uint32_t step = 1;; step *= 2) {
+                const std::uint32_t probe = position + step - 1;
+                if (probe >= end) break;
+                if (!before_wanted(probe)) {
+                    end = probe + 1;
+                    break;
+                }
+                position = probe + 1;
+            }
+        }
+        for (std::uint32_t count = end - position; count > 0;) {
             const std::uint32_t half = count / 2;
-            if (compare(position + half) < 0) {
+            if (before_wanted(position + half)) {
                 position += half + 1;
                 count -= half + 1;
             } else {
                 count = half;
             }
         }
+        index.last = position;
     }
     for (; position < index.end[first]; ++position) {
         const int order = compare(position);
