@@ -1,6 +1,8 @@
 // Comment import: one line against a layout, and the whole command on text files, among them a
 // bulletin-board file list and the output of ls -l.
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,26 @@ TEST_F(ImportTest, IndexRangesCoverEveryFirstLetter) {
     EXPECT_EQ(index.first['B'], 2u);
     EXPECT_EQ(index.end['B'], 4u);
     EXPECT_EQ(index.end['D'], index.first['D']);
+}
+
+// The index orders the records by name, then extension, then record, whatever bytes they share.
+TEST_F(ImportTest, IndexSortsByNameThenExtensionThenRecord) {
+    const char* specs[] = {"B.A",  "AB.B", "A.B",          ".ID", "ABC", "A.A",
+                           "AB.B", "B",    "ZZZZZZZZ.ZZZ", ".ID", "A.A", "AA.A",
+                           "A0.A", "A.AB", "A.AA",         "Z",   "AB.A"};
+    std::vector<std::uint16_t> records;
+    for (const char* spec : specs) records.push_back(file(spec, d1));
+    build_name_index(index);
+    std::vector<std::uint16_t> expected = records;
+    const auto key = [](std::uint16_t r) {
+        const FileRecord& f = catalogue.files[r];
+        return std::make_tuple(std::string(f.name), std::string(f.extension), r);
+    };
+    std::sort(expected.begin(), expected.end(),
+              [&](std::uint16_t a, std::uint16_t b) { return key(a) < key(b); });
+    ASSERT_EQ(file_subset.count, records.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(file_subset.entries[i], expected[i]) << "at " << i;
 }
 
 // Each line looks from where the line before it was found: whatever order the list is in, each
