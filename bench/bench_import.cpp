@@ -225,6 +225,27 @@ void BM_JoinSameNames(benchmark::State& state) {
 }
 BENCHMARK(BM_JoinSameNames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// DKV_IMPORT_DIR=FOLDER writes the benchmark's files there (DSKVAULT.DIR, DSKVAULT.CNF, DESC.TXT,
+// names.txt) and the key script of BM_ImportDescriptionList as import.keys, for timing the whole
+// processes from outside, and runs nothing else.
+int write_import_files(const std::string& folder) {
+    fill_largest();
+    const fs::path to(folder);
+    write_bytes(to / "DSKVAULT.DIR", bench::written_catalogue());
+    write_bytes(to / "DSKVAULT.CNF", largest_config());
+    write_bytes(to / "DESC.TXT", description_list());
+    write_bytes(to / "names.txt", name_list());
+    write_bytes(to / "import.keys", std::string(kImportKeys) + "<C-q>y");
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* folder = std::getenv("DKV_IMPORT_DIR")) return write_import_files(folder);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

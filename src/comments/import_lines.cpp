@@ -1,9 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <span>
 
 #include "catalog/catalogue.h"
-#include "catalog/index_sort.h"
 #include "comments/comment_import.h"
 #include "comments/text_line.h"
 #include "config/settings.h"
@@ -116,55 +115,74 @@ int three_way(Key a, Key b) {
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
+// A record's name and extension as numbers, and the record.
+struct NameKey {
+    std::uint64_t name;
+    std::uint32_t extension, file;
+};
+
+// The byte of a key that pass `pass` sorts by: the extension's three from its last, then the
+// name's eight from its last.
+unsigned key_byte(const NameKey& key, unsigned pass) {
+    return pass < 3 ? (key.extension >> (8 * pass)) & 0xFF : (key.name >> (8 * (pass - 3))) & 0xFF;
+}
+
+// Sorts by name, then extension, then record number: a stable pass per byte, from the last byte
+// of the extension to the first of the name, over keys that start in record order. A pass over a
+// byte every key shares is left out (names of one length and one first letter share several).
+void sort_by_bytes(std::vector<NameKey>& keys) {
+    std::vector<NameKey> sorted(keys.size());
+    for (unsigned pass = 0; pass < 11; ++pass) {
+        std::array<std::uint32_t, 257> start{};
+        for (const NameKey& key : keys) ++start[key_byte(key, pass) + 1];
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
+        for (unsigned b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const NameKey& key : keys) sorted[start[key_byte(key, pass)]++] = key;
+        keys.swap(sorted);
+    }
+}
+
 }  // namespace
 
 void build_name_index(NameIndex& index) {
     FileSubset& subset = file_subset;
     const std::uint32_t count =
         std::min<std::uint32_t>(catalogue.file_count, std::uint32_t(subset.entries.size()));
-    for (std::uint32_t i = 0; i < count; ++i) subset.entries[i] = i;
-    subset.count = count;
-    subset.previous_valid = false;
+    // Each record's name and extension as numbers that order as the bytes do, sorted with the
+    // record number as the last key: .ID entries (no name: 0) first, then names and extensions
+    // in byte order, equal ones by record.
+    std::vector<NameKey> keys(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        keys[i] = {text_key<std::uint64_t>(catalogue.files[i].name, 8),
+                   text_key<std::uint32_t>(catalogue.files[i].extension, 3), i};
+    sort_by_bytes(keys);
     index.name_key.resize(count);
     index.extension_key.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        index.name_key[i] = text_key<std::uint64_t>(catalogue.files[i].name, 8);
-        index.extension_key[i] = text_key<std::uint32_t>(catalogue.files[i].extension, 3);
-    }
-    // The order of sort keys 1 and 2 (compare_files with those keys gives the same sign for every
-    // pair, so the sort leaves the same order) without the general key loop: .ID entries first
-    // and equal among themselves, then names and extensions in byte order.
-    const auto by_name_and_extension = [&index](std::uint32_t a, std::uint32_t b) {
-        const std::uint64_t x = index.name_key[a], y = index.name_key[b];
-        if (x == 0 || y == 0) return int(y == 0) - int(x == 0);
-        return x != y ? three_way(x, y) : three_way(index.extension_key[a], index.extension_key[b]);
-    };
-    qsort(std::span<std::uint32_t>(subset.entries.data(), count), by_name_and_extension);
-    // From here on by sorted position, so a lookup reads neighbouring numbers.
-    std::vector<std::uint64_t> names(count);
-    std::vector<std::uint32_t> extensions(count);
     for (std::uint32_t position = 0; position < count; ++position) {
-        names[position] = index.name_key[subset.entries[position]];
-        extensions[position] = index.extension_key[subset.entries[position]];
+        subset.entries[position] = keys[position].file;
+        index.name_key[position] = keys[position].name;
+        index.extension_key[position] = keys[position].extension;
     }
-    index.name_key = std::move(names);
-    index.extension_key = std::move(extensions);
+    subset.count = count;
+    subset.previous_valid = false;
     index.first.fill(0);
     index.end.fill(0);
     for (std::uint32_t position = count; position-- > 0;) {
-        const auto first =
-            static_cast<unsigned char>(catalogue.files[subset.entries[position]].name[0]);
+        const auto first = static_cast<unsigned char>(index.name_key[position] >> 56);
         if (index.end[first] == 0) index.end[first] = position + 1;
         index.first[first] = position;
     }
 }
 
-void import_line(const std::string& line, const ImportLayout& layout, const NameIndex& index,
+void import_line(const std::string& line, const ImportLayout& layout, NameIndex& index,
                  ImportCounts& counts) {
     ++counts.lines;
     const Fields fields = fields_of(layout);
     if (line.size() < std::size_t(std::max(fields.minimum_length, 0))) return;
-    std::string name, extension, comment, category;
+    // Kept from line to line: a list of thousands of lines needs no allocation per line.
+    thread_local std::string name, extension, comment, category;
+    comment.clear();
+    category.clear();
     split_name(line, layout, name, extension);
     if (fields.comments) take_field(comment, line, fields.comment, settings.comment_length);
     if (fields.categories) take_field(category, line, fields.category, settings.category_length);
@@ -178,20 +196,36 @@ void import_line(const std::string& line, const ImportLayout& layout, const Name
         return by_name != wanted_name ? three_way(by_name, wanted_name)
                                       : three_way(index.extension_key[position], wanted_extension);
     };
-    std::uint32_t position = index.first[first];
     // Names are in byte order within a letter's range, so the first match is found by halving;
     // the .ID entries (no name) are in no order among themselves and are all looked at.
+    std::uint32_t position = index.first[first];
     if (first != '\0') {
-        std::uint32_t count = index.end[first] - position;
-        while (count > 0) {
+        std::uint32_t end = index.end[first];
+        const auto before_wanted = [&](std::uint32_t at) { return compare(at) < 0; };
+        // Lists are mostly in name order: when the wanted name lies past the previous line's,
+        // steps that double from there bound it in a few looks at neighbouring keys.
+        if (index.last > position && index.last <= end && before_wanted(index.last - 1)) {
+            position = index.last;
+            for (std::uint32_t step = 1;; step *= 2) {
+                const std::uint32_t probe = position + step - 1;
+                if (probe >= end) break;
+                if (!before_wanted(probe)) {
+                    end = probe + 1;
+                    break;
+                }
+                position = probe + 1;
+            }
+        }
+        for (std::uint32_t count = end - position; count > 0;) {
             const std::uint32_t half = count / 2;
-            if (compare(position + half) < 0) {
+            if (before_wanted(position + half)) {
                 position += half + 1;
                 count -= half + 1;
             } else {
                 count = half;
             }
         }
+        index.last = position;
     }
     for (; position < index.end[first]; ++position) {
         const int order = compare(position);

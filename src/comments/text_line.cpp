@@ -1,6 +1,8 @@
 #include "comments/text_line.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace dkv {
 
@@ -26,23 +28,44 @@ int next_text_byte(TextReader& in) {
     return c;
 }
 
+// The length of the run of plain bytes (none below 0x20; with strip, none below 0x20 once masked
+// to 7 bits) at the start of bytes[0, size), eight bytes at a time.
+std::size_t plain_run_length(const char* bytes, std::size_t size, bool strip) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+    const std::uint64_t mask = strip ? ~kHighBits : ~0ull;
+    std::size_t n = 0;
+    for (; n + 8 <= size; n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + n, 8);
+        word &= mask;
+        // A high bit here marks a byte below 0x20 (and perhaps a later byte: looked at below).
+        if ((word - kOnes * 0x20) & ~word & kHighBits) break;
+    }
+    while (n < size && (static_cast<unsigned char>(bytes[n]) & mask) >= 0x20) ++n;
+    return n;
+}
+
 // Copies the run of bytes at the reader's position that need nothing but a copy (no line end, tab,
 // NUL or Ctrl-Z: nothing below 0x20), the common case, in one go.
 void copy_plain_run(std::string& line, std::size_t limit, TextReader& in, bool strip) {
     LineReader& r = in.file;
     if (in.held >= 0 || in.ended) return;
-    std::size_t from = r.pos, to = r.pos;
-    const std::size_t stop = std::min(r.end, r.pos + (limit - line.size()));
+    const std::size_t room = std::min(r.end - r.pos, limit - line.size());
+    const std::size_t length = plain_run_length(r.buffer.data() + r.pos, room, strip);
+    const std::size_t at = line.size();
+    line.append(r.buffer.data() + r.pos, length);
     if (strip) {
-        while (to < stop && (static_cast<unsigned char>(r.buffer[to]) & 0x7F) >= 0x20) ++to;
-        const std::size_t at = line.size();
-        line.append(r.buffer.data() + from, to - from);
-        for (std::size_t i = at; i < line.size(); ++i) line[i] = char(line[i] & 0x7F);
-    } else {
-        while (to < stop && static_cast<unsigned char>(r.buffer[to]) >= 0x20) ++to;
-        line.append(r.buffer.data() + from, to - from);
+        char* const copied = line.data() + at;
+        std::size_t i = 0;
+        for (; i + 8 <= length; i += 8) {  // eight bytes at a time
+            std::uint64_t word;
+            std::memcpy(&word, copied + i, 8);
+            word &= 0x7F7F7F7F7F7F7F7Full;
+            std::memcpy(copied + i, &word, 8);
+        }
+        for (; i < length; ++i) copied[i] = char(copied[i] & 0x7F);
     }
-    r.pos = to;
+    r.pos += length;
 }
 
 bool invisible(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xFF; }

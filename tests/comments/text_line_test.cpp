@@ -84,6 +84,71 @@ TEST(ReadTextLineLimits, BinaryBytesNeverStopTheRead) {
     for (const std::string& line : lines) EXPECT_LT(line.size(), 255u);
 }
 
+// The lines as the header describes them, a byte at a time: the reference for the reader's
+// word-at-a-time scan of plain bytes.
+Lines reference_lines(const std::string& bytes, bool strip, std::size_t capacity) {
+    Lines lines;
+    std::string line;
+    bool any = false;
+    const std::size_t limit = capacity - 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        int c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            c = '\n';
+        }
+        if (c == 0x1A) break;
+        if (strip) c &= 0x7F;
+        any = true;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            any = false;
+            continue;
+        }
+        if (c == '\t') {
+            line.append(std::min(8 - line.size() % 8, limit - line.size()), ' ');
+        } else {
+            line.push_back(c == 0 ? ' ' : char(c));
+        }
+        if (line.size() >= limit) {
+            lines.push_back(line);
+            line.clear();
+            any = false;
+        }
+    }
+    if (any || !line.empty()) lines.push_back(line);
+    return lines;
+}
+
+TEST(ReadTextLineLimits, PlainRunsScannedByWordsMatchAByteAtATimeReading) {
+    // Mostly plain text with control bytes, high bytes and line ends at every offset of a word.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t r = next();
+        char c = char('a' + r % 26);
+        if (r < 8)
+            c = '\n';
+        else if (r < 10)
+            c = '\r';
+        else if (r < 12)
+            c = '\t';
+        else if (r < 14)
+            c = char(0x10 + next() % 0x0A);  // 0x10 to 0x19: Ctrl-Z would end it
+        else if (r < 30)
+            c = char(0x80 + r);
+        else if (r < 32)
+            c = char(0x9F + r % 3);  // below 0x20 once stripped
+        bytes.push_back(c);
+    }
+    for (const bool strip : {false, true})
+        for (const std::size_t capacity : {255u, 8u, 2u})
+            EXPECT_EQ(lines_of(bytes, strip, capacity), reference_lines(bytes, strip, capacity))
+                << "strip " << strip << ", capacity " << capacity;
+}
+
 struct FieldCase {
     const char* name;
     std::string line;
