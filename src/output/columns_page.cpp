@@ -76,7 +76,51 @@ const std::string* cover_comment(uint16_t disk, uint32_t entry) {
 
 }  // namespace
 
+namespace {
+
+// The box side's bytes, when it is drawn.
+std::string_view side_bytes() {
+    const std::string& side = printer.box_side;
+    if (!side_drawn()) return {};
+    return std::string_view(side).substr(1, std::min<size_t>(uint8_t(side[0]), side.size() - 1));
+}
+
+// Whether a boxed line may go to the channel as one text: a file or memory without PostScript
+// (which wraps the side in drawing code), and a side without the byte 0x01 (written as it is,
+// where the text writer would start a continuation line with it).
+bool boxed_line_whole(int to_screen) {
+    return !to_screen && !output.postscript_on &&
+           side_bytes().find(char(kContinuation)) == std::string_view::npos;
+}
+
+// The text as the channel gets it from scr_puts: up to a NUL, without screen marks.
+bool plain_listing_text(std::string_view text) {
+    return text.find_first_of(std::string_view("\0\x09\x0B\x0C", 4)) == std::string_view::npos;
+}
+
+}  // namespace
+
 void put_boxed_line(const std::string& text, int total_width, int to_screen) {
+    if (boxed_line_whole(to_screen) && plain_listing_text(text)) {
+        // The bytes the writers below give, in one piece: margin, side, blank, text, side.
+        const std::string_view side = side_bytes();
+        static std::string line;  // kept from line to line: no allocation for each
+        line.assign(output.left_margin, ' ');
+        if (side.empty()) {
+            line += "  ";
+            line.append(text, 0, text.find_last_not_of(' ') + 1);
+        } else {
+            line += side;
+            line += ' ';
+            line += text;
+            if (text.size() < size_t(total_width + 1))
+                line.append(size_t(total_width + 1) - text.size(), ' ');
+            line += side;
+        }
+        line += '\n';
+        out_string(line);
+        return;
+    }
     left_side(to_screen);
     std::string padded = text;
     if (side_drawn()) {
@@ -150,14 +194,17 @@ void ColumnRun::start_page(uint32_t entry) {
 
 void ColumnRun::print_page(int columns_used) {
     columns_used = std::clamp(columns_used, 1, page.columns);
-    const int width = page.column_width;
+    const size_t width = size_t(page.column_width);
+    std::string line;
     for (int row = 0; row < page.lines && !stopped; ++row) {
-        std::string line;
+        line.clear();
         for (int c = 0; c < columns_used; ++c) {
             const auto& column = page.text[size_t(c)];
-            std::string cell = size_t(row) < column.size() ? column[size_t(row)] : std::string();
-            if (c + 1 < columns_used) cell.resize(std::max(cell.size(), size_t(width + 2)), ' ');
-            line += cell;
+            const size_t start = line.size();
+            if (size_t(row) < column.size()) line += column[size_t(row)];
+            // Every column but the last is padded to its width and the gap.
+            if (c + 1 < columns_used && line.size() - start < width + 2)
+                line.append(width + 2 - (line.size() - start), ' ');
         }
         if (covers) {
             put_boxed_line(line, page.total_width, to_screen);
