@@ -95,7 +95,9 @@ bool boxed_line_whole(int to_screen) {
 
 // The text as the channel gets it from scr_puts: up to a NUL, without screen marks.
 bool plain_listing_text(std::string_view text) {
-    return text.find_first_of(std::string_view("\0\x09\x0B\x0C", 4)) == std::string_view::npos;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '\0' || c == '\x09' || c == '\x0B' || c == '\x0C';
+    });
 }
 
 }  // namespace
