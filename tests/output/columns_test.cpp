@@ -284,6 +284,37 @@ INSTANTIATE_TEST_SUITE_P(
         BoxedLineCase{"TextEndsAtANul", "\x01|", std::string("AB\0CD", 5), "  | AB|\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A box edge likewise: margin 2, total width 4 (six top sequences between the corners).
+struct BoxEdgeCase {
+    const char* name;
+    std::string corner, top, expected;
+};
+std::ostream& operator<<(std::ostream& os, const BoxEdgeCase& c) { return os << c.name; }
+
+class BoxEdge : public ListingTest, public ::testing::WithParamInterface<BoxEdgeCase> {};
+
+TEST_P(BoxEdge, HasTheBytesOfTheWritersPieceByPiece) {
+    reset_printer_definition();
+    printer.box_top = GetParam().top;
+    settings.wrap_indent = 3;
+    out_capture();
+    output.left_margin = 2;
+    put_box_edge(GetParam().corner, "\x01+", 4, 0);
+    EXPECT_EQ(output.captured, GetParam().expected);
+    reset_printer_definition();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoxEdge,
+    ::testing::Values(BoxEdgeCase{"Plain", "\x01+", "\x01-", "  +------+\r\n"},
+                      BoxEdgeCase{"TwoByteTop", "\x01+", "\x02-=", "  +-=-=-=-=-=-=+\r\n"},
+                      BoxEdgeCase{"NoCorner", "", "\x01-", "  ------+\r\n"},
+                      BoxEdgeCase{"NoTop", "\x01+", "", "  ++\r\n"},
+                      BoxEdgeCase{"NewlineInTheCorner", "\x02+\n", "\x01-", "  +\r\n------+\r\n"},
+                      BoxEdgeCase{"CornerOfTheWrapByteWrittenAsItIs", "\x01\x01", "\x01-",
+                                  "  \x01------+\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Columns, CoversTooSmallAreRefused) {
     const uint16_t a = volume("ALPHA");
     file("ONE", "TXT", a, 0);
