@@ -19,7 +19,8 @@ build=$(cd "${1:-$src/build}" && pwd)
 pairs=${2:-21}
 cpu=${3:-5}
 bin=$build/bin
-for tool in "$bin/dskvault" "$bin/bench_catalogue" /usr/bin/time; do
+prog=${DSKVAULT:-$bin/dskvault}  # another build of the program may be timed on the same files
+for tool in "$prog" "$bin/bench_catalogue" /usr/bin/time; do
     [ -x "$tool" ] || { echo "load_bench: $tool is missing (build with -DDKV_BENCH=ON; apt-get install time)" >&2; exit 1; }
 done
 taskset -cp "$cpu" $$ > /dev/null
@@ -38,11 +39,11 @@ printf '<Enter>W<Enter><C-q>' > "$work/save.keys"
 check() {
     local folder=$1 files=$2
     printf '<Enter>D<Enter><dump><C-q>' > "$work/check.keys"
-    (cd "$folder" && DKVKEYS=$work/check.keys DKVSCREEN=$work/check.txt "$bin/dskvault" > /dev/null)
+    (cd "$folder" && DKVKEYS=$work/check.keys DKVSCREEN=$work/check.txt "$prog" > /dev/null)
     grep -q "^ *$files  files" "$work/check.txt" ||
         { echo "load_bench: $folder/DSKVAULT.DIR did not load $files files" >&2; exit 1; }
     cp "$folder/DSKVAULT.DIR" "$work/original.dir"
-    (cd "$folder" && DKVKEYS=$work/save.keys "$bin/dskvault" > /dev/null)
+    (cd "$folder" && DKVKEYS=$work/save.keys "$prog" > /dev/null)
     cmp -s "$work/original.dir" "$folder/DSKVAULT.DIR" ||
         { echo "load_bench: saving $folder/DSKVAULT.DIR changed it" >&2; exit 1; }
 }
@@ -57,10 +58,10 @@ micros() {
     echo $(( (${end/./} - ${start/./}) ))
 }
 # Each side is one process started by the shell from the catalogue's folder.
-ours() { DKVKEYS=$1 "$bin/dskvault" > /dev/null; }
+ours() { DKVKEYS=$1 "$prog" > /dev/null; }
 cat_of() { cat DSKVAULT.DIR > /dev/null; }
 cp_of() { cp DSKVAULT.DIR COPY.DIR; }
-peak_kb() { DKVKEYS=$1 /usr/bin/time -f %M "$bin/dskvault" 2>&1 > /dev/null | tail -1; }
+peak_kb() { DKVKEYS=$1 /usr/bin/time -f %M "$prog" 2>&1 > /dev/null | tail -1; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
