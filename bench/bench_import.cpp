@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +225,47 @@ void BM_JoinSameNames(benchmark::State& state) {
     state.counters["lines"] = double(std::count(joined.begin(), joined.end(), '\n'));
 }
 BENCHMARK(BM_JoinSameNames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The import process and join in turns, each iteration one of each: the time shown is the
+// import's, x_join the import's time over join's, pair by pair.
+void BM_ImportAgainstJoin(benchmark::State& state) {
+    Prepared& p = prepared();
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
+    write_bytes(p.space.path / "run.keys", std::string(kImportKeys) + "<C-q>y");
+    const std::string join = "LC_ALL=C join '" + (p.space.path / "names.txt").string() + "' '" +
+                             (p.space.path / "DESC.TXT").string() + "' > '" +
+                             (p.space.path / "joined.txt").string() + "'";
+    const fs::path previous = fs::current_path();
+    fs::current_path(p.space.path);
+    setenv("DKVKEYS", (p.space.path / "run.keys").c_str(), 1);
+    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
+    write_bytes(p.space.path / "DSKVAULT.DIR", p.catalogue);  // the import leaves it unchanged
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        // Through a shell, as join is, so that both pay for one.
+        if (spawn_and_wait({"/bin/sh", "-c", "exec '" + program.string() + "'"}) != 0) {
+            state.SkipWithError("dskvault did not end cleanly");
+            break;
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        ours += took;
+        start = std::chrono::steady_clock::now();
+        if (spawn_and_wait({"/bin/sh", "-c", join}) != 0) {
+            state.SkipWithError("join failed");
+            break;
+        }
+        theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    unsetenv("DKVKEYS");
+    unsetenv("DKVCLOCK");
+    fs::current_path(previous);
+    state.counters["join_ms"] = 1000 * theirs / double(state.iterations());
+    state.counters["x_join"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_ImportAgainstJoin)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // DKV_IMPORT_DIR=FOLDER writes the benchmark's files there (DSKVAULT.DIR, DSKVAULT.CNF, DESC.TXT,
 // names.txt) and the key script of BM_ImportDescriptionList as import.keys, for timing the whole

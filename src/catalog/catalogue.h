@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/table_memory.h"
+
 namespace dkv {
 
 // Limits the table sizes must respect. The DOS program kept the subdirectory arrays and the file
@@ -54,11 +56,11 @@ inline bool is_member(const FileRecord& file) { return (file.disk & kArchiveMemb
 // The catalogue itself. The vectors are the allocated tables (their size is the allocated
 // maximum); the counts say how much of each is in use.
 struct Catalogue {
-    std::vector<DiskRecord> disks;
+    Table<DiskRecord> disks;
     std::uint16_t disk_count = 0;
-    std::vector<SubdirRecord> subdirs;
+    Table<SubdirRecord> subdirs;
     std::uint16_t subdir_count = 0;
-    std::vector<FileRecord> files;
+    Table<FileRecord> files;
     std::uint16_t file_count = 0;
     std::uint16_t max_files = 0;  // allocated maxima; max_files 0 means no tables
     std::uint16_t max_subdirs = 0;

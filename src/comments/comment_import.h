@@ -37,6 +37,7 @@ struct NameIndex {
     // Per sorted position, the record's name and extension as numbers that order as the bytes do.
     std::vector<std::uint64_t> name_key;
     std::vector<std::uint32_t> extension_key;
+    std::uint32_t last = 0;  // where the previous line's name was looked for: the next starts there
 };
 
 // Sorts every file record into the file subset by name, then extension (the selection is
@@ -45,7 +46,7 @@ void build_name_index(NameIndex& index);
 
 // Processes one line of the text file against the layout: counts it, and stores its comment and
 // category in every record of that name and extension.
-void import_line(const std::string& line, const ImportLayout& layout, const NameIndex& index,
+void import_line(const std::string& line, const ImportLayout& layout, NameIndex& index,
                  ImportCounts& counts);
 
 // The "Import comments" command, with its layout questions and further passes.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "catalog/catalogue.h"
@@ -114,6 +115,33 @@ int three_way(Key a, Key b) {
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
+// A record's name and extension as numbers, and the record.
+struct NameKey {
+    std::uint64_t name;
+    std::uint32_t extension, file;
+};
+
+// The byte of a key that pass `pass` sorts by: the extension's three from its last, then the
+// name's eight from its last.
+unsigned key_byte(const NameKey& key, unsigned pass) {
+    return pass < 3 ? (key.extension >> (8 * pass)) & 0xFF : (key.name >> (8 * (pass - 3))) & 0xFF;
+}
+
+// Sorts by name, then extension, then record number: a stable pass per byte, from the last byte
+// of the extension to the first of the name, over keys that start in record order. A pass over a
+// byte every key shares is left out (names of one length and one first letter share several).
+void sort_by_bytes(std::vector<NameKey>& keys) {
+    std::vector<NameKey> sorted(keys.size());
+    for (unsigned pass = 0; pass < 11; ++pass) {
+        std::array<std::uint32_t, 257> start{};
+        for (const NameKey& key : keys) ++start[key_byte(key, pass) + 1];
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
+        for (unsigned b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const NameKey& key : keys) sorted[start[key_byte(key, pass)]++] = key;
+        keys.swap(sorted);
+    }
+}
+
 }  // namespace
 
 void build_name_index(NameIndex& index) {
@@ -122,22 +150,12 @@ void build_name_index(NameIndex& index) {
         std::min<std::uint32_t>(catalogue.file_count, std::uint32_t(subset.entries.size()));
     // Each record's name and extension as numbers that order as the bytes do, sorted with the
     // record number as the last key: .ID entries (no name: 0) first, then names and extensions
-    // in byte order, equal ones by record. Sorting the keys themselves, not record numbers
-    // through them, keeps every comparison in the array at hand.
-    struct Key {
-        std::uint64_t name;
-        std::uint32_t extension, file;
-        bool operator<(const Key& other) const {
-            if (name != other.name) return name < other.name;
-            if (extension != other.extension) return extension < other.extension;
-            return file < other.file;
-        }
-    };
-    std::vector<Key> keys(count);
+    // in byte order, equal ones by record.
+    std::vector<NameKey> keys(count);
     for (std::uint32_t i = 0; i < count; ++i)
         keys[i] = {text_key<std::uint64_t>(catalogue.files[i].name, 8),
                    text_key<std::uint32_t>(catalogue.files[i].extension, 3), i};
-    std::sort(keys.begin(), keys.end());
+    sort_by_bytes(keys);
     index.name_key.resize(count);
     index.extension_key.resize(count);
     for (std::uint32_t position = 0; position < count; ++position) {
@@ -156,7 +174,7 @@ void build_name_index(NameIndex& index) {
     }
 }
 
-void import_line(const std::string& line, const ImportLayout& layout, const NameIndex& index,
+void import_line(const std::string& line, const ImportLayout& layout, NameIndex& index,
                  ImportCounts& counts) {
     ++counts.lines;
     const Fields fields = fields_of(layout);
@@ -178,20 +196,36 @@ void import_line(const std::string& line, const ImportLayout& layout, const Name
         return by_name != wanted_name ? three_way(by_name, wanted_name)
                                       : three_way(index.extension_key[position], wanted_extension);
     };
-    std::uint32_t position = index.first[first];
     // Names are in byte order within a letter's range, so the first match is found by halving;
     // the .ID entries (no name) are in no order among themselves and are all looked at.
+    std::uint32_t position = index.first[first];
     if (first != '\0') {
-        std::uint32_t count = index.end[first] - position;
-        while (count > 0) {
+        std::uint32_t end = index.end[first];
+        const auto before_wanted = [&](std::uint32_t at) { return compare(at) < 0; };
+        // Lists are mostly in name order: when the wanted name lies past the previous line's,
+        // steps that double from there bound it in a few looks at neighbouring keys.
+        if (index.last > position && index.last <= end && before_wanted(index.last - 1)) {
+            position = index.last;
+            for (std::uint32_t step = 1;; step *= 2) {
+                const std::uint32_t probe = position + step - 1;
+                if (probe >= end) break;
+                if (!before_wanted(probe)) {
+                    end = probe + 1;
+                    break;
+                }
+                position = probe + 1;
+            }
+        }
+        for (std::uint32_t count = end - position; count > 0;) {
             const std::uint32_t half = count / 2;
-            if (compare(position + half) < 0) {
+            if (before_wanted(position + half)) {
                 position += half + 1;
                 count -= half + 1;
             } else {
                 count = half;
             }
         }
+        index.last = position;
     }
     for (; position < index.end[first]; ++position) {
         const int order = compare(position);

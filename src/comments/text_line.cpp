@@ -55,8 +55,15 @@ void copy_plain_run(std::string& line, std::size_t limit, TextReader& in, bool s
     const std::size_t at = line.size();
     line.append(r.buffer.data() + r.pos, length);
     if (strip) {
-        char* const copied = line.data() + at;  // bounds held locally, so the loop vectorises
-        for (std::size_t i = 0; i < length; ++i) copied[i] = char(copied[i] & 0x7F);
+        char* const copied = line.data() + at;
+        std::size_t i = 0;
+        for (; i + 8 <= length; i += 8) {  // eight bytes at a time
+            std::uint64_t word;
+            std::memcpy(&word, copied + i, 8);
+            word &= 0x7F7F7F7F7F7F7F7Full;
+            std::memcpy(copied + i, &word, 8);
+        }
+        for (; i < length; ++i) copied[i] = char(copied[i] & 0x7F);
     }
     r.pos += length;
 }

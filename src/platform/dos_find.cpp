@@ -8,6 +8,7 @@
 #include "platform/dos_resolve.h"
 #include "platform/fat_volume.h"
 #include "platform/hostfs.h"
+#include "platform/iso_volume.h"
 
 namespace dkv {
 
@@ -44,6 +45,13 @@ void fill(FindBuffer& b, const DirEntry& e) {
 // A folder searched again right after its last search, unchanged, is not examined again.
 int list_folder_or_image(const DirLocation& dir, const std::string* filter,
                          std::shared_ptr<const std::vector<DirEntry>>& out) {
+    if (dir.drive->iso) {
+        // A CD directory is read once and kept: the search shares its entries, uncopied.
+        std::shared_ptr<const IsoDirectory> listed;
+        if (int rc = iso_directory(*dir.drive->iso, dir.cluster, listed)) return rc;
+        out = std::shared_ptr<const std::vector<DirEntry>>(listed, &listed->entries);
+        return 0;
+    }
     auto fresh = std::make_shared<std::vector<DirEntry>>();
     if (dir.drive->kind != DriveKind::folder) {
         int rc = list_dir(dir, true, filter, *fresh);

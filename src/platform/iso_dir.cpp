@@ -196,8 +196,8 @@ int read_records(IsoVolume& v, uint32_t block, std::vector<Record>& out,
                 return fail(CRIT_GENERAL_FAILURE);
             extents.back().push_back(r.extent);
         } else {
-            out.push_back(r);
             extents.push_back({r.extent});
+            out.push_back(std::move(r));  // the flags below are left as they were
         }
         continuing = (r.flags & kFlagMultiExtent) && !(r.flags & kFlagDirectory);
     }
@@ -240,24 +240,27 @@ int build_directory(IsoVolume& v, uint32_t block, IsoDirectory& dir) {
     if (root && !v.label.empty()) dir.entries.push_back(label_entry(v));
     std::vector<size_t> shown;
     std::vector<std::string> names;
+    shown.reserve(records.size());
+    names.reserve(records.size());
+    dir.entries.reserve(records.size() + 1);
     for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
+        Record& r = records[i];
         if (r.dot || r.dotdot) {
             if (!root) dir.entries.push_back(dot_entry(r.dot ? "." : "..", r));
             continue;
         }
         if ((r.flags & kFlagAssociated) || r.relocated) continue;
         shown.push_back(i);
-        names.push_back(r.name);
+        names.push_back(std::move(r.name));  // back to the entry as its host name below
     }
     std::vector<std::string> short_names = assign_short_names(names);
     for (size_t k = 0; k < shown.size(); ++k) {
         const Record& r = records[shown[k]];
         const std::vector<IsoExtent>& pieces = extents[shown[k]];
         DirEntry e;
-        e.name = short_names[k];
+        e.name = std::move(short_names[k]);
         e.fcb = fcb_form(e.name);
-        e.host_name = r.name;
+        e.host_name = std::move(names[k]);
         e.date = r.date;
         e.time = r.time;
         e.entry_offset = r.offset;
@@ -275,6 +278,7 @@ int build_directory(IsoVolume& v, uint32_t block, IsoDirectory& dir) {
         if (r.flags & kFlagHidden) e.attribute |= DOS_ATTR_HIDDEN;
         dir.entries.push_back(std::move(e));
     }
+    dir.by_fcb.reserve(dir.entries.size());
     for (size_t i = 0; i < dir.entries.size(); ++i)
         if (!(dir.entries[i].attribute & DOS_ATTR_VOLUME))
             dir.by_fcb.emplace(dir.entries[i].fcb, i);

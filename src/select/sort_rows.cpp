@@ -1,11 +1,11 @@
 // The sort of the subset. compare_files looks each key up through the catalogue; for the many
-// comparisons of a sort the keys of every entry are gathered once into a row, names packed into
-// integers and disk and subdirectory names replaced by their rank, so that each comparison gives
-// the sign compare_files gives (and so the same order, equal files included) at a fraction of
-// the cost.
+// comparisons of a sort the keys are gathered once: packed into one number per file when every
+// key is a plain one (sort_packed.h), otherwise into a row per file, names packed into integers
+// and disk and subdirectory names replaced by their rank. Either way each comparison gives the
+// sign compare_files gives (and so the same order, equal files included) at a fraction of the
+// cost.
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <span>
 #include <string>
@@ -17,6 +17,7 @@
 #include "select/selection.h"
 #include "select/sort.h"
 #include "select/sort_compare.h"
+#include "select/sort_packed.h"
 #include "tui/console.h"
 
 namespace dkv {
@@ -81,44 +82,13 @@ struct RowKeys {
     }
 };
 
-template <std::size_t N>
-std::uint64_t packed(const char (&text)[N], std::size_t length) {
-    std::uint64_t value = 0;
-    bool ended = false;
-    for (std::size_t i = 0; i < length; ++i) {
-        ended = ended || i >= N || text[i] == '\0';
-        value = value << 8 | (ended ? 0u : static_cast<unsigned char>(text[i]));
-    }
-    return value;
-}
-
-// Dense ranks of texts by byte comparison, with the empty text (what a missing entry compares
-// as) at index `count`.
-std::vector<std::uint32_t> ranks_of(std::size_t count,
-                                    const std::function<std::string_view(std::size_t)>& text) {
-    std::vector<std::uint32_t> order(count + 1);
-    for (std::uint32_t i = 0; i <= count; ++i) order[i] = i;
-    auto at = [&](std::uint32_t i) { return i == count ? std::string_view() : text(i); };
-    std::sort(order.begin(), order.end(), [&](auto x, auto y) { return at(x) < at(y); });
-    std::vector<std::uint32_t> rank(count + 1);
-    std::uint32_t r = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && at(order[k - 1]) != at(order[k])) ++r;
-        rank[order[k]] = r;
-    }
-    return rank;
-}
-
 struct RowSort {
     std::vector<SortRow> rows;
 
     void build(std::span<const std::uint32_t> entries) {
         const Catalogue& c = catalogue;
-        const std::vector<std::uint32_t> disk_rank = ranks_of(c.disk_count, [&](std::size_t d) {
-            return std::string_view(c.disks[d].name, kDiskNameLength);
-        });
-        const std::vector<std::uint32_t> subdir_rank = ranks_of(
-            c.subdir_count, [&](std::size_t j) { return std::string_view(c.subdirs[j].name); });
+        const std::vector<std::uint32_t> disk_rank = disk_name_ranks();
+        const std::vector<std::uint32_t> subdir_rank = subdir_name_ranks();
         std::vector<std::int32_t> disk_number(c.disk_count);
         for (std::size_t d = 0; d < c.disk_count; ++d)
             disk_number[d] = disk_name_number(std::string_view(c.disks[d].name, kDiskNameLength));
@@ -129,10 +99,10 @@ struct RowSort {
             const bool member = is_member(f) && f.subdir < c.file_count;
             const FileRecord& owner = member ? c.files[f.subdir] : f;
             SortRow& row = rows[index];
-            row.name = packed(f.name, 8);
-            row.extension = std::uint32_t(packed(f.extension, 3));
-            row.archive_name = packed(owner.name, 8);
-            row.archive_extension = std::uint32_t(packed(owner.extension, 3));
+            row.name = packed_text(f.name, 8);
+            row.extension = std::uint32_t(packed_text(f.extension, 3));
+            row.archive_name = packed_text(owner.name, 8);
+            row.archive_extension = std::uint32_t(packed_text(owner.extension, 3));
             const std::uint16_t disk = disk_of(owner);
             row.disk_rank = disk_rank[std::min<std::size_t>(disk, c.disk_count)];
             row.disk_number = disk < c.disk_count ? disk_number[disk] : 0;
@@ -165,8 +135,8 @@ void sort_file_subset() {
     // compare_files, which gives the same order.
     const bool in_table = std::all_of(entries.begin(), entries.end(),
                                       [](std::uint32_t e) { return e < catalogue.file_count; });
-    bool sorted = false;
-    if (in_table) {
+    bool sorted = in_table && sort_packed(entries);
+    if (in_table && !sorted) {
         try {
             RowSort sort;
             sort.build(entries);

@@ -2,14 +2,14 @@
 // disks' files.
 #include "select/volume_selection.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_ui.h"
 #include "indexing/wildcard.h"
+#include "select/option_line.h"
 #include "select/selection.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -36,29 +36,6 @@ constexpr SizeBand kSizeBands[] = {
     {1300000, SizeClass::five_inch}, {3000000, SizeClass::three_inch},
 };
 
-// A token read as "%d" reads it: an optional sign and at least one digit at its start.
-std::optional<int> leading_number(const std::string& token) {
-    std::size_t at = token[0] == '+' || token[0] == '-' ? 1 : 0;
-    if (at >= token.size() || token[at] < '0' || token[at] > '9') return std::nullopt;
-    const long value = std::strtol(token.c_str(), nullptr, 10);
-    return value > 9999 ? 9999 : value < -9999 ? -9999 : int(value);
-}
-
-std::vector<std::string> tokens_of(std::string_view line) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (char c : line) {
-        if (c == ',' || c == ' ') {
-            if (!token.empty()) tokens.push_back(std::move(token));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty()) tokens.push_back(std::move(token));
-    return tokens;
-}
-
 // The option line; none after Esc or a wrong token (the message has been shown).
 std::optional<std::vector<int>> ask_option_line() {
     put_prompt(
@@ -69,17 +46,17 @@ std::optional<std::vector<int>> ask_option_line() {
     const std::optional<std::string> typed = getname(kVolumeOptionLength, 1, "");
     if (edit_state.edit_aborted) return std::nullopt;
     std::vector<int> options;
-    for (const std::string& token : tokens_of(typed.value_or(""))) {
+    for (const std::string& token : option_tokens(typed.value_or(""))) {
         if (options.size() == kMaxVolumeOptions) {
             show_message("Too many selection options", 0);
             return std::nullopt;
         }
-        const std::optional<int> number = leading_number(token);
+        const std::optional<long> number = leading_number(token);
         if (!number) {
             show_message("Error, bad selection option " + token, 0);
             return std::nullopt;
         }
-        options.push_back(*number);
+        options.push_back(int(std::clamp(*number, -9999L, 9999L)));  // far out of range either way
     }
     if (options.empty()) options.push_back(0);
     return options;

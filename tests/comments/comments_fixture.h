@@ -11,48 +11,23 @@
 #include "config/settings.h"
 #include "select/selection.h"
 #include "select/sort.h"
+#include "support/small_catalogue.h"
 #include "tui/console_testing.h"
 #include "tui/line_editor.h"
 #include "tui/macros.h"
 
 namespace dkv::test {
 
-class CommentsTest : public ::testing::Test {
+class CommentsTest : public SmallCatalogueTest {
 protected:
-    void SetUp() override {
-        reset_catalogue();
-        reset_settings();
-        reset_console_for_test();
-        reset_edit_state();
-        reset_selection();
-        reset_sort_keys();
-        reset_macros();
-        settings.max_files = 400;
-        settings.max_subdirs = 50;
-        settings.max_disks = 50;
-        ASSERT_TRUE(allocate_catalogue());
-        init_root_subdir();
-    }
+    CommentsTest() : SmallCatalogueTest(400, 50, 50) {}
     void TearDown() override {
         reset_selection();
         reset_sort_keys();
         reset_macros();
-        reset_catalogue();
-        reset_settings();
+        SmallCatalogueTest::TearDown();
     }
 
-    static std::uint16_t disk(const std::string& name) {
-        DiskRecord& d = catalogue.disks[catalogue.disk_count];
-        d = DiskRecord{};
-        std::string padded = name;
-        pad_disk_name(padded);
-        std::memcpy(d.name, padded.c_str(), kDiskNameLength + 1);
-        return catalogue.disk_count++;
-    }
-    static std::uint16_t subdir(std::uint16_t on_disk, const std::string& path) {
-        catalogue.subdirs[catalogue.subdir_count] = SubdirRecord{on_disk, path};
-        return catalogue.subdir_count++;
-    }
     // A file "NAME.EXT" on a disk in a subdirectory, with a comment and a category.
     static std::uint16_t file(const std::string& spec, std::uint16_t on_disk,
                               std::uint16_t in_subdir = 0, const std::string& comment = "",

@@ -1,6 +1,10 @@
 // Comment import: one line against a layout, and the whole command on text files, among them a
 // bulletin-board file list and the output of ls -l.
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "catalog/catalogue.h"
 #include "comments/comment_import.h"
@@ -140,6 +144,72 @@ TEST_F(ImportTest, IndexRangesCoverEveryFirstLetter) {
     EXPECT_EQ(index.first['B'], 2u);
     EXPECT_EQ(index.end['B'], 4u);
     EXPECT_EQ(index.end['D'], index.first['D']);
+}
+
+// The index orders the records by name, then extension, then record, whatever bytes they share.
+TEST_F(ImportTest, IndexSortsByNameThenExtensionThenRecord) {
+    const char* specs[] = {"B.A",  "AB.B", "A.B",          ".ID", "ABC", "A.A",
+                           "AB.B", "B",    "ZZZZZZZZ.ZZZ", ".ID", "A.A", "AA.A",
+                           "A0.A", "A.AB", "A.AA",         "Z",   "AB.A"};
+    std::vector<std::uint16_t> records;
+    for (const char* spec : specs) records.push_back(file(spec, d1));
+    build_name_index(index);
+    std::vector<std::uint16_t> expected = records;
+    const auto key = [](std::uint16_t r) {
+        const FileRecord& f = catalogue.files[r];
+        return std::make_tuple(std::string(f.name), std::string(f.extension), r);
+    };
+    std::sort(expected.begin(), expected.end(),
+              [&](std::uint16_t a, std::uint16_t b) { return key(a) < key(b); });
+    ASSERT_EQ(file_subset.count, records.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(file_subset.entries[i], expected[i]) << "at " << i;
+}
+
+// Each line looks from where the line before it was found: whatever order the list is in, each
+// name finds its records (two disks' copies, names of one letter) and a name between two
+// catalogued ones finds none.
+TEST_F(ImportTest, EveryNameIsFoundWhateverOrderTheLinesComeIn) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("F" + std::to_string(100 + 3 * i) + ".TXT");
+    const std::vector<int> orders[] = {
+        [] {
+            std::vector<int> v(40);
+            for (int i = 0; i < 40; ++i) v[i] = i;
+            return v;
+        }(),
+        [] {
+            std::vector<int> v(40);
+            for (int i = 0; i < 40; ++i) v[i] = 39 - i;
+            return v;
+        }(),
+        [] {
+            std::vector<int> v(40);
+            for (int i = 0; i < 40; ++i) v[i] = (i * 17) % 40;
+            return v;
+        }(),
+    };
+    for (const std::vector<int>& order : orders) {
+        CommentsTest::SetUp();
+        d1 = disk("DISK1");
+        d2 = disk("DISK2");
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> records;
+        for (const std::string& name : names) records.push_back({file(name, d1), file(name, d2)});
+        index = NameIndex{};
+        counts = ImportCounts{};
+        build_name_index(index);
+        for (const int i : order) {
+            const std::string between = "F" + std::to_string(101 + 3 * i) + ".TXT";
+            import_line((between + "   Nobody").c_str(), fn_ext(11), index, counts);
+            import_line((names[i] + "   Comment " + std::to_string(i)).c_str(), fn_ext(11), index,
+                        counts);
+        }
+        EXPECT_EQ(counts.comments, 80u);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(record(records[i].first).comment, "Comment " + std::to_string(i));
+            EXPECT_EQ(record(records[i].second).comment, "Comment " + std::to_string(i));
+        }
+    }
 }
 
 // The whole command, with the text files on C:.

@@ -221,6 +221,25 @@ const DamageCase kCases[] = {
          put32(b, l.cd_root.at("SUB").entry_offset + 2, l.cd_root.at("HELLO.TXT").first_cluster);
      },
      kGeneral},
+    {"cd_rock_ridge_continuation_pointing_at_itself", "isos/rr.iso",
+     [](std::string& b, const Layout& l) {
+         // The first entry of HELLO.TXT's system use area long enough for a CE becomes one
+         // that continues the area with the area itself, over and over.
+         const uint64_t record = l.cd_root.at("HELLO.TXT").entry_offset;
+         const uint8_t name_length = static_cast<uint8_t>(b[record + 32]);
+         uint64_t area = record + 33 + name_length + ((name_length & 1) ? 0 : 1);
+         const uint64_t end = record + static_cast<uint8_t>(b[record]);
+         uint64_t entry = area;
+         while (entry + 4 <= end && static_cast<uint8_t>(b[entry + 2]) < 28)
+             entry += static_cast<uint8_t>(b[entry + 2]);
+         ASSERT_LT(entry + 28, end) << "no entry long enough to become a CE";
+         b[entry] = 'C';
+         b[entry + 1] = 'E';
+         put32(b, entry + 4, static_cast<uint32_t>(area / 2048));
+         put32(b, entry + 12, static_cast<uint32_t>(area % 2048));
+         put32(b, entry + 20, static_cast<uint32_t>(end - area));
+     },
+     kGeneral},
     {"cd_directory_points_at_its_parent", "isos/rr.iso",
      [](std::string& b, const Layout& l) {
          put32(b, l.cd_sub.at("DEEP").entry_offset + 2, l.cd_root.at("SUB").first_cluster);

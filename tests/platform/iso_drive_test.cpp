@@ -372,5 +372,47 @@ TEST_F(IsoDrive, InterleavedFilesReadUnitByUnit) {
               test::read_file(iso("rr.iso")).substr(block * 2048ull + 4096, 100));
 }
 
+// Every name of a CD directory, through find first / find next.
+std::vector<std::string> listed_names(const std::string& pattern) {
+    std::vector<std::string> names;
+    FindBuffer b;
+    for (int rc = dos_find_first(pattern, 0x16, b); rc == 0; rc = dos_find_next(b))
+        names.push_back(b.name);
+    return names;
+}
+
+// A directory record may not run into the next sector, but a writer that lets it (moving a
+// record up into the padding of the sector before) must not lose it or the records after it:
+// the directory is read whole and each record where it starts.
+TEST_F(IsoDrive, RecordCrossingASectorIsReadWhole) {
+    if (!fs::exists(iso("many.iso"))) GTEST_SKIP() << "fixture images not made";
+    std::string bytes = test::read_file(iso("many.iso"));
+    const auto le32 = [&bytes](size_t at) {
+        return uint32_t{static_cast<uint8_t>(bytes[at])} |
+               uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 8 |
+               uint32_t{static_cast<uint8_t>(bytes[at + 2])} << 16 |
+               uint32_t{static_cast<uint8_t>(bytes[at + 3])} << 24;
+    };
+    size_t record = bytes.find("\x07LONGDIR");  // the name's length, then the name
+    ASSERT_NE(record, std::string::npos);
+    record -= 32;
+    const size_t dir = size_t{le32(record + 2)} * 2048;
+    ASSERT_GE(le32(record + 10), 2u * 2048) << "LONGDIR must fill more than one sector";
+    size_t end_of_first = dir;  // where the first sector's padding starts
+    while (bytes[end_of_first] != 0) end_of_first += static_cast<uint8_t>(bytes[end_of_first]);
+    const size_t gap = dir + 2048 - end_of_first;
+    ASSERT_GT(static_cast<uint8_t>(bytes[dir + 2048]), gap) << "the moved record must cross";
+    drives_configure("D=" + iso("many.iso").string(), ".");
+    const std::vector<std::string> before = listed_names("D:\\LONGDIR\\*.*");
+    ASSERT_GT(before.size(), 100u);
+    // The second sector's records moved up by the padding, the sector's end padded instead.
+    bytes.replace(end_of_first, 2048, bytes.substr(dir + 2048, 2048));
+    bytes.replace(dir + 2 * 2048 - gap, gap, std::string(gap, '\0'));
+    test::TempDir temp;
+    ASSERT_TRUE(test::write_file(temp / "crossing.iso", bytes));
+    drives_configure("D=" + (temp / "crossing.iso").string(), temp.path().string());
+    EXPECT_EQ(listed_names("D:\\LONGDIR\\*.*"), before);
+}
+
 }  // namespace
 }  // namespace dkv

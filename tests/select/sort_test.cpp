@@ -8,6 +8,8 @@
 
 #include "catalog/index_sort.h"
 #include "select/sort.h"
+#include "select/sort_compare.h"
+#include "select/sort_packed.h"
 #include "select_fixture.h"
 
 namespace dkv::test {
@@ -234,11 +236,14 @@ void reference_sort(Indices& e, const std::function<int(std::uint32_t, std::uint
 }
 
 // Random files with few names, sizes and dates, archives with members, .ID entries, comments
-// and categories in both cases: many equal keys under every key. The subset comes out sorted, and
-// its equal files in the order the reference gives with compare_files itself.
+// and categories in both cases, a disk whose number wraps below zero: many equal keys under every
+// key. The subset comes out sorted, and its equal files in the order the reference gives with
+// compare_files itself; sorting the sorted subset again (already in key order, equal keys side by
+// side) gives the reference's order of that input, not the input kept.
 TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
-    for (const char* name : {"D1", "D10", "D2", "X3"}) disk(name);
-    for (std::uint16_t d = 0; d < 4; ++d) {
+    const char* disks[] = {"D1", "D10", "D2", "X3", "D4000000000"};
+    for (const char* name : disks) disk(name);
+    for (std::uint16_t d = 0; d < 5; ++d) {
         subdir(d, "\\B");
         subdir(d, "\\A");
     }
@@ -246,11 +251,12 @@ TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
     const char* names[] = {"A", "B", "C", ""};
     const char* texts[] = {"", "abc", "ABC", "b"};
     while (catalogue.file_count < 380) {
-        const std::uint16_t on = std::uint16_t(random() % 4);
+        const std::uint16_t on = std::uint16_t(random() % 5);
         const std::uint16_t in = random() % 3 == 0 ? 0 : std::uint16_t(1 + 2 * on + random() % 2);
         const char* name = names[random() % 4];
         const std::uint32_t f =
-            *name ? file(std::string(name) + (random() % 2 ? ".TXT" : ".DOC"), on, in, random() % 3,
+            *name ? file(std::string(name) + (random() % 2 ? ".TXT" : ".DOC"), on, in,
+                         random() % 2 ? random() % 3 : 0xFFFFFFF0u + random() % 3,
                          std::uint16_t(random() % 2), std::uint16_t(random() % 2))
                   : id_entry(on, in);
         catalogue.files[f].comment = texts[random() % 4];
@@ -262,24 +268,45 @@ TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
         }
     }
     backup.disk = 1;
-    const std::vector<std::vector<int>> key_lists = {
-        {1, 6},      {-6},           {3, -1},           {2},
-        {10, 11, 1}, {10, 1},        {4, -5},           {8, -9, 7},
-        {12, 1, -7}, {11, -2, 6, 3}, {-10, -11, -1, 5}, {9}};
+    // Lists of plain keys (the packed sort) and lists with text keys, the checked disk, the
+    // archive-before-members rule or more than 128 bits (the row sort).
+    const std::vector<std::vector<int>> packed_lists = {
+        {1, 6},           {-6},    {3},        {-3, 1},        {2},      {-2, -1},
+        {4, -5},          {-4, 7}, {5, 2, -7}, {11, -2, 6, 3}, {-10, 6}, {-1, -7, 3},
+        {-2, 4, 6, -7, 5}};
+    const std::vector<std::vector<int>> row_lists = {
+        {10, 11, 1}, {10, 1}, {8, -9, 7}, {12, 1, -7}, {-10, -11, -1, 5}, {9}, {-1, -7, 4}};
+    std::vector<std::vector<int>> key_lists = packed_lists;
+    key_lists.insert(key_lists.end(), row_lists.begin(), row_lists.end());
     for (const auto& keys : key_lists) {
-        subset_all();
-        Indices expected = subset();
+        std::string name;
+        for (int k : keys) name += std::to_string(k) + " ";
+        SCOPED_TRACE("keys " + name);
         sort_keys = SortKeyList{};
         for (int k : keys) {
             sort_keys.keys[sort_keys.count] = std::uint16_t(std::abs(k));
             sort_keys.signs[sort_keys.count++] = std::int16_t(k < 0 ? -1 : 1);
         }
+        subset_all();
+        Indices expected = subset();
+        // Packed, any two files compare as compare_files compares them.
+        std::vector<PackedKey> packed;
+        const bool packs = pack_sort_keys(expected, packed);
+        EXPECT_EQ(packs, &keys < &key_lists[packed_lists.size()]);
+        for (std::uint32_t a = 0; packs && a < catalogue.file_count; ++a)
+            for (std::uint32_t b = 0; b < catalogue.file_count; ++b)
+                ASSERT_EQ(compare_packed(packed[a], packed[b]),
+                          sort_rules::sign_of(compare_files(a, b)))
+                    << a << " against " << b;
         reference_sort(expected, compare_files);
         ASSERT_EQ(sort_subset(1), 0);
-        const Indices got = subset();
+        Indices got = subset();
         for (std::size_t i = 1; i < got.size(); ++i)
-            ASSERT_LE(compare_files(got[i - 1], got[i]), 0) << keys[0] << " at " << i;
-        EXPECT_EQ(got, expected) << keys[0];
+            ASSERT_LE(compare_files(got[i - 1], got[i]), 0) << "at " << i;
+        EXPECT_EQ(got, expected);
+        reference_sort(expected, compare_files);
+        ASSERT_EQ(sort_subset(1), 0);
+        EXPECT_EQ(subset(), expected) << "sorted again";
     }
     // A stable sort would give another order of the equal files.
     set_sort_keys({1, 6});

@@ -1,0 +1,48 @@
+#include "platform/table_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace dkv {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedFrom = std::size_t{1} << 20;  // below this, waste would outweigh
+
+// A mapping's length: the bytes rounded up to whole huge pages.
+std::size_t mapped_length(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* table_allocate(std::size_t bytes) {
+    if (bytes < kMappedFrom) return ::operator new(bytes);
+    const std::size_t length = mapped_length(bytes);
+    // Mapped a huge page longer, so that an aligned start lies inside; the ends are given back.
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (const std::size_t after = start + kHugePage - aligned; after > 0)
+        munmap(reinterpret_cast<void*>(aligned + length), after);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);  // only a hint
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+void table_release(void* memory, std::size_t bytes) noexcept {
+    if (!memory) return;
+    if (bytes < kMappedFrom) {
+        ::operator delete(memory);
+        return;
+    }
+    munmap(memory, mapped_length(bytes));
+}
+
+}  // namespace dkv
