@@ -179,10 +179,9 @@ std::string fcb_form(const std::string& name) {
         }
         if (o < 8) out[o++] = name[i];
     }
-    size_t dot = name.find('.');
-    if (dot != std::string::npos) {
+    if (i < name.size()) {  // at the first dot
         o = 8;
-        for (i = dot + 1; i < name.size(); ++i) {
+        for (++i; i < name.size(); ++i) {
             if (name[i] == '*') {
                 while (o < 11) out[o++] = '?';
                 continue;

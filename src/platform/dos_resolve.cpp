@@ -173,16 +173,11 @@ int open_folder(const DirLocation& dir, HostFolder& out) {
 int list_open_folder(const DirLocation& dir, const HostFolder& folder, bool details,
                      const std::string* pattern11, std::vector<DirEntry>& out) {
     out.clear();
-    std::vector<DirEntry> entries;
-    if (int rc = host_list_open(folder, dir.host_dir, details, pattern11, entries))
+    if (!dir.components.empty()) add_dot_entries(folder, details, out);
+    if (int rc = host_list_open(folder, dir.host_dir, details, pattern11, out)) {
+        out.clear();
         return folder_unlisted(rc);
-    if (dir.components.empty()) {
-        out = std::move(entries);
-        return 0;
     }
-    out.reserve(entries.size() + 2);
-    add_dot_entries(folder, details, out);
-    for (DirEntry& e : entries) out.push_back(std::move(e));
     return 0;
 }
 

@@ -265,7 +265,6 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
 
 int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
                    const std::string* pattern11, std::vector<DirEntry>& out) {
-    out.clear();
     FolderNames raw;
     if (!raw.read(folder.fd)) return errno == EACCES || errno == EPERM ? kHostDenied : 1;
     std::vector<std::string_view> names;
@@ -275,7 +274,7 @@ int host_list_open(const HostFolder& folder, const std::string& host_dir, bool w
     std::vector<std::string> short_names;
     assign_short_names(names, short_names);
     const int fd = folder.fd;
-    out.reserve(names.size());
+    out.reserve(out.size() + names.size());
     // Made at the first link to a folder: links between sibling folders (A/TO_B and B/TO_A)
     // lead back to a folder the walk is already in under another name.
     std::vector<FolderId> on_path;

@@ -39,7 +39,8 @@ struct HostFolder {
 // Opens a folder for listing; returns as host_list_dir does.
 int host_open_folder(const std::string& host_dir, HostFolder& out);
 
-// host_list_dir of a folder opened by host_open_folder (listed once, from its start).
+// host_list_dir of a folder opened by host_open_folder (listed once, from its start), the
+// entries added after those already in `out`.
 int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
                    const std::string* pattern11, std::vector<DirEntry>& out);
 
