@@ -298,11 +298,9 @@ BENCHMARK(BM_GetUpperLimitVsCat)->Unit(benchmark::kMillisecond)->UseManualTime()
 void BM_GetAndSaveUpperLimitVsCp(benchmark::State& state) { upper_limit_against_peer(state, true); }
 BENCHMARK(BM_GetAndSaveUpperLimitVsCp)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// DKV_UPPER_DIR=FOLDER writes the upper-limit catalogue there as DSKVAULT.DIR with a
-// DSKVAULT.CNF of its limits, for timing whole dskvault processes on it, and runs nothing else.
-int write_upper_limit_files(const std::string& folder) {
-    quiet_console();
-    fill_upper_limit();
+// The catalogue in memory as DSKVAULT.DIR in folder, with a DSKVAULT.CNF of its limits, for
+// timing whole dskvault processes on it.
+int write_catalogue_files(const std::string& folder) {
     std::ofstream(folder + "/DSKVAULT.DIR", std::ios::binary) << bench::written_catalogue();
     ConfigExtras extras;
     const ColourSet colours = default_colours();
@@ -317,10 +315,25 @@ int write_upper_limit_files(const std::string& folder) {
     return 0;
 }
 
+// DKV_UPPER_DIR=FOLDER writes the upper-limit catalogue there, DKV_STANDARD_DIR=FOLDER the
+// largest standard one of the benchmarks above, and runs nothing else.
+int write_upper_limit_files(const std::string& folder) {
+    quiet_console();
+    fill_upper_limit();
+    return write_catalogue_files(folder);
+}
+
+int write_standard_files(const std::string& folder) {
+    quiet_console();
+    fill_largest();
+    return write_catalogue_files(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* folder = std::getenv("DKV_UPPER_DIR")) return write_upper_limit_files(folder);
+    if (const char* folder = std::getenv("DKV_STANDARD_DIR")) return write_standard_files(folder);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

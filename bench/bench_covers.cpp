@@ -20,6 +20,9 @@
 #include "catalog/catalogue_file.h"
 #include "config/config_format.h"
 #include "config/settings.h"
+#include "select/selection.h"
+#include "select/sort.h"
+#include "tui/console_testing.h"
 #include "tui/screen.h"
 
 namespace {
@@ -113,6 +116,25 @@ void BM_CoversOfAllDisksToDiskFile(benchmark::State& state) {
     state.counters["bytes"] = double(covers.size());
 }
 BENCHMARK(BM_CoversOfAllDisksToDiskFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The covers' sort alone, in process: the 16383 entries of the largest standard catalogue, in
+// selection order (which is disk order there, many files to a disk), by disk name.
+void BM_CoversSortByDiskName(benchmark::State& state) {
+    bench::fill_largest_standard();
+    reset_console_for_test();
+    set_sort_keys({sort_disk});
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset_console_for_test();
+        file_subset.count = catalogue.file_count;
+        for (std::uint32_t i = 0; i < catalogue.file_count; ++i) file_subset.entries[i] = i;
+        state.ResumeTiming();
+        sort_subset(1);
+    }
+    reset_sort_keys();
+    reset_catalogue();
+}
+BENCHMARK(BM_CoversSortByDiskName)->Unit(benchmark::kMillisecond);
 
 void BM_PrThreeColumns(benchmark::State& state) {
     Prepared& p = prepared();

@@ -5,6 +5,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/config_file.h"
 #include "output/channel/channel.h"
+#include "platform/memory.h"
 #include "tui/console.h"
 #include "tui/file_names.h"
 #include "tui/line_editor.h"
@@ -46,6 +47,14 @@ void finish_load(const LoadResult& result, bool closed) {
     }
 }
 
+// The size of an open file, read from its start; 0 when it cannot be told.
+std::size_t file_bytes(DosFile& file) {
+    uint32_t size = 0, start = 0;
+    if (dos_seek(file.handle, 0, DOS_SEEK_END, size) != DOS_OK) return 0;
+    if (dos_seek(file.handle, 0, DOS_SEEK_SET, start) != DOS_OK) return 0;
+    return size;
+}
+
 int load_named_file() {
     std::string& name = catalogue.file_name;
     if (!catalogue.name_given) {
@@ -66,8 +75,11 @@ int load_named_file() {
     file.open = true;
     LoadResult result;
     {
+        // The file's texts become about as many bytes of heap, allocated in file order.
+        begin_heap_run(file_bytes(file));
         LineReader in = dos_line_reader(file, kCatalogueBlockBytes);
         result = load_catalogue(in, name);
+        end_heap_run();
     }
     bool closed = file.close() == DOS_OK;
     if (result.status == LoadResult::loaded) finish_load(result, closed);

@@ -2,6 +2,7 @@
 // loader checks only what keeps the tables usable: the counts against the maxima, the
 // subdirectory references (reported once) and the archive member references (repaired).
 #include <new>
+#include <vector>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
@@ -20,8 +21,10 @@ constexpr auto kStandard = CatalogueVariant::standard;
 struct ReadError {};  // a short read inside the records; unwinds to the rollback
 
 struct Loader {
-    explicit Loader(LineReader& reader) : in(reader) {}
+    Loader(LineReader& reader, FileRecordSink* to) : in(reader), sink(to) {}
     LineReader& in;
+    FileRecordSink* sink;      // null: the records go into the file table
+    std::vector<bool> member;  // by index from f0: the record is an archive member
     bool merging = false;
     unsigned d0 = 0, s0 = 0, f0 = 0;  // counts before the load
     unsigned d = 0, s = 0, f = 0;     // totals after it
@@ -132,9 +135,10 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
     }
     // A damaged file may leave the disk order and come back: an archive before that break is
     // not this member's, and removing the disk between them would renumber the member wrongly.
+    // The records since the disk last changed all lie on the current disk: of one of them, only
+    // whether it is a member itself is in doubt.
     unsigned archive = file.subdir;
-    bool loose = archive > k || archive < run_start || is_member(catalogue.files[archive]) ||
-                 catalogue.files[archive].disk != current;
+    bool loose = archive >= k || archive < run_start || member[archive - f0];
     if (!loose) return;
     if (reported != current) {
         reported = current;
@@ -165,10 +169,13 @@ void Loader::read_files() {
     current = d0;
     run_start = f0;
     reported = d;
+    member.assign(f - f0, false);
     for (unsigned k = f0; k < f; ++k) {
         nf = static_cast<int>(k);
-        FileRecord& file = catalogue.files[k];
-        file = FileRecord{};
+        FileRecord& file = sink ? sink->place(k) : catalogue.files[k];
+        // The fixed fields are all set from the record; the texts only where the file has them.
+        file.comment.clear();
+        file.category.clear();
         if (!in.read(record, file_record_bytes(kStandard))) throw ReadError{};
         FileFields fields = decode_file(record, kStandard);
         // A disk beyond this file's disks stays recognisably out of range after renumbering.
@@ -191,7 +198,9 @@ void Loader::read_files() {
             current = disk_of(file);
             run_start = k;
         }
+        member[k - f0] = is_member(file);
         read_strings(file, marker);
+        if (sink) sink->take(k);
     }
 }
 
@@ -200,7 +209,7 @@ void roll_back(const Loader& load) {
     for (unsigned j = load.s0; j < load.s && j < catalogue.subdirs.size(); ++j) {
         catalogue.subdirs[j] = SubdirRecord{};
     }
-    for (unsigned k = load.f0; k < load.f && k < catalogue.files.size(); ++k) {
+    for (unsigned k = load.f0; k < load.f && !load.sink && k < catalogue.files.size(); ++k) {
         catalogue.files[k] = FileRecord{};
     }
     for (unsigned i = load.d0; i < load.d && i < catalogue.disks.size(); ++i) {
@@ -222,8 +231,8 @@ bool read_counts(Loader& load) {
     load.d = load.d0 + file_disks;
     load.s = load.s0 + file_subdirs - (load.merging ? 1 : 0);
     load.f = load.f0 + file_files;
-    if (load.d > catalogue.max_disks || load.s > catalogue.max_subdirs ||
-        load.f > catalogue.max_files) {
+    const unsigned max_files = load.sink ? kTableClamp : catalogue.max_files;
+    if (load.d > catalogue.max_disks || load.s > catalogue.max_subdirs || load.f > max_files) {
         show_message(
             format_text("Database too large, requires %u files, %u subdirectories, %u disks",
                         load.f, load.s, load.d),
@@ -237,11 +246,9 @@ bool read_counts(Loader& load) {
     return true;
 }
 
-}  // namespace
-
-LoadResult load_catalogue(LineReader& in, const std::string& name) {
+LoadResult load(LineReader& in, const std::string& name, FileRecordSink* sink) {
     file_subset.previous_valid = false;
-    Loader load(in);
+    Loader load(in, sink);
     load.merging = catalogue.merging;
     if (load.merging) {
         load.d0 = catalogue.disk_count;
@@ -275,6 +282,9 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
         load.read_disks();
         load.nv = static_cast<int>(load.d) - 1;
         load.read_subdirs();
+        // Counted before the file records, for a sink that looks at their disks and folders.
+        catalogue.disk_count = static_cast<std::uint16_t>(load.d);
+        catalogue.subdir_count = static_cast<std::uint16_t>(load.s);
         load.read_files();
     } catch (const ReadError&) {
         show_message(format_text("Error reading database, nv, ns, nf = %d, %d, %d.", load.nv,
@@ -287,10 +297,18 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
         show_message("Out of memory in routine getdkv, quit and restart recommended", 0);
         return {LoadResult::failed};
     }
-    catalogue.disk_count = static_cast<std::uint16_t>(load.d);
-    catalogue.subdir_count = static_cast<std::uint16_t>(load.s);
-    catalogue.file_count = static_cast<std::uint16_t>(load.f);
+    if (!sink) catalogue.file_count = static_cast<std::uint16_t>(load.f);
     return {LoadResult::loaded, load.comments_cut, load.reindex_printed};
+}
+
+}  // namespace
+
+LoadResult load_catalogue(LineReader& in, const std::string& name) {
+    return load(in, name, nullptr);
+}
+
+LoadResult load_catalogue(LineReader& in, const std::string& name, FileRecordSink& sink) {
+    return load(in, name, &sink);
 }
 
 }  // namespace dkv

@@ -13,10 +13,10 @@ namespace dkv {
 // impossible below 2^20 entries).
 void report_qsort_failure();
 
-// Sorts entries in place; compare(x, y) returns a negative number when entry x sorts before
-// entry y, 0 when they are equal, positive otherwise.
-template <class Compare>
-void qsort(std::span<std::uint32_t> entries, Compare&& compare) {
+// The steps on entries of any type (an index with its key beside it, say): compare(x, y) is given
+// two entries.
+template <class Entry, class Compare>
+void qsort_entries(std::span<Entry> entries, Compare&& compare) {
     const std::size_t count = entries.size();
     if (count < 2) return;
     constexpr int kStackDepth = 20;
@@ -38,7 +38,7 @@ void qsort(std::span<std::uint32_t> entries, Compare&& compare) {
         const std::size_t lo = low[depth], hi = high[depth];
         if (hi - lo < 6) continue;
         std::swap(entries[lo], entries[lo + (hi - lo) / 2]);
-        const std::uint32_t pivot = entries[lo];
+        const Entry pivot = entries[lo];
         std::size_t i = lo + 1, j = hi;
         while (i <= j) {
             while (i < j && compare(entries[i], pivot) < 0) ++i;
@@ -62,6 +62,13 @@ void qsort(std::span<std::uint32_t> entries, Compare&& compare) {
         for (std::size_t m = k; m > 0 && compare(entries[m - 1], entries[m]) > 0; --m)
             std::swap(entries[m - 1], entries[m]);
     }
+}
+
+// Sorts entries in place; compare(x, y) returns a negative number when entry x sorts before
+// entry y, 0 when they are equal, positive otherwise.
+template <class Compare>
+void qsort(std::span<std::uint32_t> entries, Compare&& compare) {
+    qsort_entries(entries, compare);
 }
 
 }  // namespace dkv

@@ -115,9 +115,48 @@ std::string rescue_catalogue() {
     return "the catalogue had unsaved changes, and no file could be written to keep them";
 }
 
+namespace {
+
+// The names of one folder's list that are there. One directory search finds every file the
+// list's names share the start of (they differ only in the last two characters of the
+// extension), where a look for each would read the folder a hundred times.
+std::vector<std::string> present(const std::vector<std::string>& names) {
+    std::vector<std::string> found;
+    if (names.empty()) return found;
+    const FileNameParts parts = split_file_name(names.front());
+    const bool plain = parts.base.find_first_of("*?") == std::string::npos &&
+                       parts.extension.size() == 4;  // ".SAV": the list's own pattern
+    if (!plain) {
+        for (const std::string& name : names) {
+            if (dos_file_exists(name)) found.push_back(name);
+        }
+        return found;
+    }
+    std::vector<std::string> there;
+    FindBuffer entry;
+    const uint8_t any_file = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM;
+    for (int rc =
+             dos_find_first(parts.drive + parts.directory + parts.base + ".S??", any_file, entry);
+         rc == DOS_OK; rc = dos_find_next(entry)) {
+        if ((entry.attribute & DOS_ATTR_DIRECTORY) == 0) there.push_back(entry.name);
+    }
+    for (const std::string& name : names) {
+        const FileNameParts own = split_file_name(name);
+        for (const std::string& file : there) {
+            if (same_dos_name(file, own.base + own.extension)) {
+                found.push_back(name);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 void mention_rescue_files() {
-    for (const std::string& name : rescue_names(catalogue.file_name)) {
-        if (dos_file_exists(name))
+    for (const auto& folder : rescue_folders(catalogue.file_name)) {
+        for (const std::string& name : present(folder))
             show_message("Unsaved changes of an earlier run were written to " + name, msg_no_wait);
     }
 }

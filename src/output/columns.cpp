@@ -127,18 +127,17 @@ int blank_lines_for(ColumnsCommand command, int blank_key) {
 
 bool is_root_id(const FileRecord& f) { return is_id_entry(f) && f.subdir == 0; }
 
-// The entry's physical lines: continuation lines begin with the wrap indentation.
-void split_entry(const std::string& text, std::vector<std::string>& out) {
+// The entry's physical lines: continuation lines begin with the wrap indentation. At most `room`
+// of them go on the end of the column.
+void split_entry(const std::string& text, std::vector<std::string>& column, int room) {
     size_t start = 0;
-    bool continuation = false;
-    for (;;) {
+    for (int k = 0; k < room; ++k) {
         const size_t end = text.find(kContinuation, start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        if (continuation) line.insert(0, size_t(settings.wrap_indent), ' ');
-        out.push_back(std::move(line));
+        std::string& line = column.emplace_back();
+        if (k > 0) line.assign(size_t(settings.wrap_indent), ' ');
+        line.append(text, start, end == std::string::npos ? end : end - start);
         if (end == std::string::npos) return;
         start = end + 1;
-        continuation = true;
     }
 }
 
@@ -231,11 +230,9 @@ void list_columns(uint16_t argument) {
         if (previous != kNoEntry && sort_keys.count > 0 && sort_keys.keys[0] != 0 &&
             compare_files(previous, record) != 0)
             for (int n = 0; n < blank_lines && u < run.page.lines; ++n, ++u) column.emplace_back();
-        std::vector<std::string> entry;
         format_file_line(line, record, previous != kNoEntry ? &catalogue.files[previous] : nullptr,
                          run.layout);
-        split_entry(line.text, entry);
-        const int n = int(entry.size());
+        const int n = 1 + int(std::count(line.text.begin(), line.text.end(), kContinuation));
         if (u + n > run.page.lines && u > 0) {
             if (++c == run.page.columns) {
                 run.print_page(c);
@@ -245,7 +242,9 @@ void list_columns(uint16_t argument) {
             continue;  // the entry again, in the next column or on a new page
         }
         // An entry taller than a whole column is cut to it.
-        for (int k = 0; k < n && u < run.page.lines; ++k, ++u) column.push_back(entry[size_t(k)]);
+        const int room = std::min(n, run.page.lines - u);
+        split_entry(line.text, column, room);
+        u += std::max(room, 0);
         previous = record;
         ++i;
     }

@@ -2,6 +2,8 @@
 #include "output/columns_page.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_ui.h"
@@ -44,15 +46,6 @@ void right_side(int to_screen) {
     if (side_drawn()) put_box_sequence(printer.box_side, to_screen, 1);
 }
 
-// The top or bottom edge: a corner, the top sequence total width + 2 times, a corner.
-void box_edge(const std::string& left, const std::string& right, int total_width, int to_screen) {
-    scr_advance(output.left_margin, to_screen);
-    put_box_sequence(left, to_screen, 1);
-    for (int i = 0; i < total_width + 2; ++i) put_box_sequence(printer.box_top, to_screen, 1);
-    put_box_sequence(right, to_screen, 1);
-    con_newline(to_screen);
-}
-
 std::string indexed_date(uint16_t date) {
     const unsigned day = date & 31u, month = (date >> 5) & 15u, year = ((date >> 9) + 80u) % 100u;
     if (settings.date_style == date_dd_mon_yy)
@@ -74,9 +67,61 @@ const std::string* cover_comment(uint16_t disk, uint32_t entry) {
     return nullptr;
 }
 
+// The bytes a box sequence writes.
+std::string_view sequence_bytes(std::string_view sequence) {
+    if (sequence.empty()) return {};
+    return sequence.substr(1, std::min<size_t>(uint8_t(sequence[0]), sequence.size() - 1));
+}
+
+// The box side's bytes, when it is drawn.
+std::string_view side_bytes() { return side_drawn() ? sequence_bytes(printer.box_side) : ""; }
+
+// Whether box sequences may go to the channel with the text as one text: a file or memory
+// without PostScript (which wraps them in drawing code), and sequences without the byte 0x01
+// (written as it is, where the text writer would start a continuation line with it).
+bool box_whole(int to_screen, std::initializer_list<std::string_view> sequences) {
+    if (to_screen || output.postscript_on) return false;
+    for (std::string_view bytes : sequences)
+        if (bytes.find(char(kContinuation)) != std::string_view::npos) return false;
+    return true;
+}
+
+// A line put together before it is written, kept from line to line: no allocation for each.
+std::string& line_buffer() {
+    static std::string line;
+    return line;
+}
+
+// The text as the channel gets it from scr_puts: up to a NUL, without screen marks.
+bool plain_listing_text(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '\0' || c == '\x09' || c == '\x0B' || c == '\x0C';
+    });
+}
+
 }  // namespace
 
 void put_boxed_line(const std::string& text, int total_width, int to_screen) {
+    const std::string_view side = side_bytes();
+    if (box_whole(to_screen, {side}) && plain_listing_text(text)) {
+        // The bytes the writers below give, in one piece: margin, side, blank, text, side.
+        std::string& line = line_buffer();
+        line.assign(output.left_margin, ' ');
+        if (side.empty()) {
+            line += "  ";
+            line.append(text, 0, text.find_last_not_of(' ') + 1);
+        } else {
+            line += side;
+            line += ' ';
+            line += text;
+            if (text.size() < size_t(total_width + 1))
+                line.append(size_t(total_width + 1) - text.size(), ' ');
+            line += side;
+        }
+        line += '\n';
+        out_string(line);
+        return;
+    }
     left_side(to_screen);
     std::string padded = text;
     if (side_drawn()) {
@@ -89,6 +134,28 @@ void put_boxed_line(const std::string& text, int total_width, int to_screen) {
     con_newline(to_screen);
 }
 
+void put_box_edge(const std::string& left, const std::string& right, int total_width,
+                  int to_screen) {
+    const std::string_view left_bytes = sequence_bytes(left), right_bytes = sequence_bytes(right),
+                           top = sequence_bytes(printer.box_top);
+    if (box_whole(to_screen, {left_bytes, top, right_bytes})) {
+        // The bytes of the writers below, in one piece.
+        std::string& line = line_buffer();
+        line.assign(output.left_margin, ' ');
+        line += left_bytes;
+        for (int i = 0; i < total_width + 2; ++i) line += top;
+        line += right_bytes;
+        line += '\n';
+        out_string(line);
+        return;
+    }
+    scr_advance(output.left_margin, to_screen);
+    put_box_sequence(left, to_screen, 1);
+    for (int i = 0; i < total_width + 2; ++i) put_box_sequence(printer.box_top, to_screen, 1);
+    put_box_sequence(right, to_screen, 1);
+    con_newline(to_screen);
+}
+
 void ColumnRun::start_page(uint32_t entry) {
     header_lines = 0;
     const int total = page.total_width;
@@ -96,7 +163,7 @@ void ColumnRun::start_page(uint32_t entry) {
         if (output.destination == dest_printer && printer.cover_page_advance.size() > 0 &&
             printer.cover_page_advance[0] == 0)
             ready_printer();
-        box_edge(printer.box_upper_left, printer.box_upper_right, total, to_screen);
+        put_box_edge(printer.box_upper_left, printer.box_upper_right, total, to_screen);
         if (output.headers_on && disk < catalogue.disk_count) {
             const DiskRecord& d = catalogue.disks[disk];
             put_boxed_line(format_text("%11s  %ldK,  %ldK free", d.name, long(d.bytes_total / 1000),
@@ -150,14 +217,17 @@ void ColumnRun::start_page(uint32_t entry) {
 
 void ColumnRun::print_page(int columns_used) {
     columns_used = std::clamp(columns_used, 1, page.columns);
-    const int width = page.column_width;
+    const size_t width = size_t(page.column_width);
+    std::string line;
     for (int row = 0; row < page.lines && !stopped; ++row) {
-        std::string line;
+        line.clear();
         for (int c = 0; c < columns_used; ++c) {
             const auto& column = page.text[size_t(c)];
-            std::string cell = size_t(row) < column.size() ? column[size_t(row)] : std::string();
-            if (c + 1 < columns_used) cell.resize(std::max(cell.size(), size_t(width + 2)), ' ');
-            line += cell;
+            const size_t start = line.size();
+            if (size_t(row) < column.size()) line += column[size_t(row)];
+            // Every column but the last is padded to its width and the gap.
+            if (c + 1 < columns_used && line.size() - start < width + 2)
+                line.append(width + 2 - (line.size() - start), ' ');
         }
         if (covers) {
             put_boxed_line(line, page.total_width, to_screen);
@@ -175,7 +245,7 @@ void ColumnRun::print_page(int columns_used) {
         if (abort_requested && abort_confirmed()) stopped = true;
     }
     if (covers && !stopped) {
-        box_edge(printer.box_lower_left, printer.box_lower_right, page.total_width, to_screen);
+        put_box_edge(printer.box_lower_left, printer.box_lower_right, page.total_width, to_screen);
         const std::string& advance = printer.cover_page_advance;
         const bool none =
             advance.size() < 2 || advance[0] == 0 || (advance[0] == 1 && advance[1] == 0);

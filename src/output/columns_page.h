@@ -32,4 +32,9 @@ struct ColumnRun {
 // right side.
 void put_boxed_line(const std::string& text, int total_width, int to_screen);
 
+// The top or bottom edge of a cover's box: a corner, the top sequence total width + 2 times, a
+// corner.
+void put_box_edge(const std::string& left, const std::string& right, int total_width,
+                  int to_screen);
+
 }  // namespace dkv

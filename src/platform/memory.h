@@ -1,6 +1,7 @@
 // Free memory, as the DOS program would ask for it, with a source that tests replace.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dkv {
@@ -27,5 +28,14 @@ void set_free_memory_source(FreeMemorySource source);
 
 // Back to the host's figure, for tests.
 void memory_reset();
+
+// Readies the heap for a run of small allocations of about `bytes` in all (a catalogue file being
+// read into memory): the heap grows once by that much, and where the host has 2 MiB pages the
+// whole ones inside that stretch are faulted in as such, one fault where there would be 512.
+// Only whole large pages inside the stretch are asked for, so when the run takes all of `bytes`
+// no more memory becomes resident than it touches; when it takes less, at most one large page
+// is resident beyond it. end_heap_run puts the heap's settings back; runs do not nest.
+void begin_heap_run(std::size_t bytes);
+void end_heap_run();
 
 }  // namespace dkv

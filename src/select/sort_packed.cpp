@@ -9,6 +9,7 @@
 #include <bit>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "catalog/catalogue.h"
 #include "catalog/index_sort.h"
@@ -182,21 +183,58 @@ bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKe
     return true;
 }
 
+namespace {
+
+// The sort on entries that carry their key beside them (no look-up for each comparison): the same
+// steps on the same signs, so the same order. Key is PackedKey, or its low word when every key
+// fits in 64 bits.
+template <class Key>
+struct Keyed {
+    Key key;
+    std::uint32_t entry;
+};
+
+int compare_keys(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+int compare_keys(const PackedKey& a, const PackedKey& b) { return compare_packed(a, b); }
+
+template <class Key>
+void sort_keyed(std::span<std::uint32_t> entries, const std::vector<PackedKey>& keys) {
+    std::vector<Keyed<Key>> keyed(entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const PackedKey& key = keys[entries[k]];
+        if constexpr (std::is_same_v<Key, PackedKey>)
+            keyed[k] = {key, entries[k]};
+        else
+            keyed[k] = {key.low, entries[k]};
+    }
+    qsort_entries(std::span<Keyed<Key>>(keyed), [](const Keyed<Key>& a, const Keyed<Key>& b) {
+        return compare_keys(a.key, b.key);
+    });
+    for (std::size_t k = 0; k < entries.size(); ++k) entries[k] = keyed[k].entry;
+}
+
+}  // namespace
+
 bool sort_packed(std::span<std::uint32_t> entries) {
     std::vector<PackedKey> keys;
     try {
         if (!pack_sort_keys(entries, keys)) return false;
+        // Packed keys order totally: rising pairs all along are the sorted order the sort would
+        // keep.
+        bool rising = true, narrow = true;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            narrow = narrow && keys[entries[k]].high == 0;
+            rising =
+                rising && (k == 0 || compare_packed(keys[entries[k - 1]], keys[entries[k]]) < 0);
+        }
+        if (rising) return true;
+        if (narrow)
+            sort_keyed<std::uint64_t>(entries, keys);
+        else
+            sort_keyed<PackedKey>(entries, keys);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto compare = [&keys](std::uint32_t a, std::uint32_t b) {
-        return compare_packed(keys[a], keys[b]);
-    };
-    // Packed keys order totally: rising pairs all along are the sorted order the sort would keep.
-    bool rising = true;
-    for (std::size_t k = 1; k < entries.size() && rising; ++k)
-        rising = compare(entries[k - 1], entries[k]) < 0;
-    if (!rising) qsort(entries, compare);
     return true;
 }
 

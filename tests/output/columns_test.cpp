@@ -9,9 +9,12 @@
 #include <sstream>
 #include <vector>
 
+#include "config/settings.h"
 #include "listing_fixture.h"
 #include "output/columns.h"
+#include "output/columns_page.h"
 #include "output/printer_definition.h"
+#include "output/stream/output_stream.h"
 #include "platform/drive.h"
 #include "select/selection.h"
 #include "select/sort.h"
@@ -237,6 +240,80 @@ TEST_F(Columns, AnUndrawnSideLeavesTwoBlanks) {
     EXPECT_EQ(lines[1], "    ALPHA        1457K,  99K free");
     EXPECT_EQ(lines[4], "    ONE      TXT");
 }
+
+// A boxed line goes to a file in one piece when it can; these are the bytes the writers give
+// piece by piece: margin 2, total width 10, continuation lines indented 3 more.
+struct BoxedLineCase {
+    const char* name;
+    std::string side, text, expected;
+};
+std::ostream& operator<<(std::ostream& os, const BoxedLineCase& c) { return os << c.name; }
+
+class BoxedLine : public ListingTest, public ::testing::WithParamInterface<BoxedLineCase> {};
+
+TEST_P(BoxedLine, HasTheBytesOfTheWritersPieceByPiece) {
+    reset_printer_definition();
+    printer.box_side = GetParam().side;
+    settings.wrap_indent = 3;
+    out_capture();
+    output.left_margin = 2;
+    put_boxed_line(GetParam().text, 10, 0);
+    EXPECT_EQ(output.captured, GetParam().expected);
+    reset_printer_definition();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoxedLine,
+    ::testing::Values(
+        BoxedLineCase{"Drawn", "\x01|", "AB", "  | AB         |\r\n"},
+        BoxedLineCase{"TwoByteSide", "\x02[]", "AB", "  [] AB         []\r\n"},
+        BoxedLineCase{"SideLongerThanItsCount", "\x01[]", "AB", "  [ AB         [\r\n"},
+        BoxedLineCase{"UndrawnSideCutsTrailingBlanks", "\x01 ", "AB  ", "    AB\r\n"},
+        BoxedLineCase{"UndrawnBlankLine", "\x01 ", "   ", "    \r\n"},
+        BoxedLineCase{"TextWiderThanTheBox", "\x01|", "ABCDEFGHIJKLMN", "  | ABCDEFGHIJKLMN|\r\n"},
+        BoxedLineCase{"WrappedText", "\x01|",
+                      "AB\x01"
+                      "CD",
+                      "  | AB\r\n     CD      |\r\n"},
+        BoxedLineCase{"SideOfTheWrapByteWrittenAsItIs", "\x01\x01", "AB",
+                      "  \x01 AB         \x01\r\n"},
+        BoxedLineCase{"ScreenMarksLeftOutAfterThePadding", "\x01|",
+                      "A\x0C"
+                      "B",
+                      "  | AB        |\r\n"},
+        BoxedLineCase{"TextEndsAtANul", "\x01|", std::string("AB\0CD", 5), "  | AB|\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A box edge likewise: margin 2, total width 4 (six top sequences between the corners).
+struct BoxEdgeCase {
+    const char* name;
+    std::string corner, top, expected;
+};
+std::ostream& operator<<(std::ostream& os, const BoxEdgeCase& c) { return os << c.name; }
+
+class BoxEdge : public ListingTest, public ::testing::WithParamInterface<BoxEdgeCase> {};
+
+TEST_P(BoxEdge, HasTheBytesOfTheWritersPieceByPiece) {
+    reset_printer_definition();
+    printer.box_top = GetParam().top;
+    settings.wrap_indent = 3;
+    out_capture();
+    output.left_margin = 2;
+    put_box_edge(GetParam().corner, "\x01+", 4, 0);
+    EXPECT_EQ(output.captured, GetParam().expected);
+    reset_printer_definition();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoxEdge,
+    ::testing::Values(BoxEdgeCase{"Plain", "\x01+", "\x01-", "  +------+\r\n"},
+                      BoxEdgeCase{"TwoByteTop", "\x01+", "\x02-=", "  +-=-=-=-=-=-=+\r\n"},
+                      BoxEdgeCase{"NoCorner", "", "\x01-", "  ------+\r\n"},
+                      BoxEdgeCase{"NoTop", "\x01+", "", "  ++\r\n"},
+                      BoxEdgeCase{"NewlineInTheCorner", "\x02+\n", "\x01-", "  +\r\n------+\r\n"},
+                      BoxEdgeCase{"CornerOfTheWrapByteWrittenAsItIs", "\x01\x01", "\x01-",
+                                  "  \x01------+\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Columns, CoversTooSmallAreRefused) {
     const uint16_t a = volume("ALPHA");

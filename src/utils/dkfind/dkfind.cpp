@@ -4,19 +4,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_stream.h"
 #include "config/settings.h"
-#include "indexing/wildcard.h"
 #include "platform/dos.h"
-#include "select/selection.h"
 #include "select/sort.h"
 #include "tui/console.h"
 #include "utils/dkfind/find_output.h"
 #include "utils/dkfind/find_request.h"
+#include "utils/dkfind/find_search.h"
+#include "utils/dkfind/find_selection.h"
 #include "utils/utility.h"
 
 namespace dkv {
@@ -72,10 +71,10 @@ bool open_catalogue(const FindRequest& request, CatalogueSource& source) {
     return false;
 }
 
-// Tables just large enough for what the header says the file holds (the loader refuses a file
-// that holds more than the tables can), and comments kept whole: a search from the shell should
-// see every record and every word of the file, whatever a configuration limits. start: the
-// file's first bytes.
+// Tables just large enough for the disks and subdirectories the header says the file holds (the
+// loader refuses a file that holds more than the tables can; the file table grows with what the
+// search keeps), and comments kept whole: a search from the shell should see every record and
+// every word of the file, whatever a configuration limits. start: the file's first bytes.
 bool allocate_for(const std::string& start) {
     LineReader lines(
         [&start, done = false](char* out, std::size_t n) mutable -> long {
@@ -95,7 +94,7 @@ bool allocate_for(const std::string& start) {
     auto limit = [](std::uint32_t count, std::uint32_t most) {
         return std::uint16_t(std::clamp<std::uint32_t>(count, 1, most));
     };
-    settings.max_files = limit(counts.files, kTableClamp);
+    settings.max_files = 1;
     settings.max_subdirs = limit(counts.subdirs, kMaxBlockBytes / kSubdirPointerBytes);
     settings.max_disks = limit(counts.disks, kTableClamp);
     settings.comment_length = max_comment_length;
@@ -104,8 +103,9 @@ bool allocate_for(const std::string& start) {
     return false;
 }
 
-// Loads the catalogue the request names. False after the messages on standard error.
-bool load(const FindRequest& request) {
+// Searches the catalogue the request names for what the selection keeps. False after the
+// messages on standard error.
+bool search(const FindRequest& request) {
     CatalogueSource source;
     if (!open_catalogue(request, source)) return false;
     LineReader reader([&source](char* out, std::size_t n) { return source.read(out, n); }, 1 << 16);
@@ -113,68 +113,9 @@ bool load(const FindRequest& request) {
     if (!allocate_for(std::string(reader.buffer.data(), std::min<std::size_t>(reader.end, 256))))
         return false;
     console.recording = true;
-    const LoadResult result = load_catalogue(reader, source.name);
+    const LoadResult result = search_catalogue(reader, source.name);
     report_messages();
     return result.status == LoadResult::loaded;
-}
-
-FileSpecList spec_list(const std::vector<std::string>& specs) {
-    FileSpecList list;
-    for (auto it = specs.rbegin(); it != specs.rend(); ++it) {
-        std::string name, extension;
-        split_file_spec(*it, name, extension);
-        auto node = std::make_unique<FileSpecNode>(std::move(name), std::move(extension));
-        node->next = std::move(list);
-        list = std::move(node);
-    }
-    return list;
-}
-
-// The request as the selection dialogue would have left it: options in order, values in place.
-void set_selection(const FindRequest& r) {
-    SelectionState& s = selection;
-    s.options.clear();
-    s.values = SelectionValues{};
-    // dkfind lists files: the .ID entries that stand for disks and folders are left out.
-    s.drop_id_entries = true;
-    if (!r.names.empty()) {
-        s.select_specs = spec_list(r.names);
-        s.options.push_back(opt_names);
-    }
-    if (!r.excludes.empty()) {
-        s.reject_specs = spec_list(r.excludes);
-        s.options.push_back(-opt_names);
-    }
-    for (const FindPattern& p : r.patterns) {
-        if (!p.pattern.empty()) s.values.text_value(p.option) = p.pattern;
-        s.options.push_back(p.option);
-    }
-    if (r.sizes) {
-        s.values.min_size = r.sizes->first;
-        s.values.max_size = r.sizes->second;
-        s.options.push_back(opt_sizes);
-    }
-    if (r.dates) {
-        s.values.earliest = r.dates->first;
-        s.values.latest = r.dates->second;
-        s.options.push_back(opt_dates);
-    }
-    if (r.no_members) s.options.push_back(opt_no_members);
-    if (r.archives) s.options.push_back(opt_only_archives);
-    if (!r.texts.empty()) {
-        for (const std::string& t : r.texts) s.values.search.push_back("*" + t);
-        s.options.push_back(opt_universal);
-    }
-    if (s.options.empty()) s.options.push_back(opt_all);
-}
-
-void set_sort(const FindRequest& r) {
-    sort_keys = SortKeyList{};
-    for (int key : r.sort_keys) {
-        sort_keys.keys[sort_keys.count] = std::uint16_t(key < 0 ? -key : key);
-        sort_keys.signs[sort_keys.count] = std::int16_t(key < 0 ? -1 : 1);
-        ++sort_keys.count;
-    }
 }
 
 bool write_out(const std::string& text) {
@@ -213,11 +154,10 @@ int dkfind_main(const std::vector<std::string>& args) {
         std::fputs(kFindHelp, stdout);
         return 0;
     }
-    if (!load(request)) return 2;
-    set_selection(request);
-    build_subset(false);
+    set_find_selection(request);
+    if (!search(request)) return 2;
     if (file_subset.count > 1 && !request.sort_keys.empty()) {
-        set_sort(request);
+        set_find_sort(request);
         sort_subset(1);
     }
     if (!print_found(request)) {

@@ -1,7 +1,7 @@
-// dkfind: finds catalogued files from the shell. It loads the catalogue as DSKVAULT does, puts the
-// command line's options in place as the selection dialogue would, lets the selection and the sort
-// choose and order the files, and writes them on standard output. Nothing is shown on a screen;
-// the loader's messages go to standard error.
+// dkfind: finds catalogued files from the shell. It puts the command line's options in place as
+// the selection dialogue would, reads the catalogue as DSKVAULT loads it while the selection
+// chooses the files, lets the sort order them, and writes them on standard output. Nothing is
+// shown on a screen; the loader's messages go to standard error.
 #pragma once
 
 #include <string>
