@@ -158,16 +158,25 @@ struct LoadResult {
 // closes the file and reports the end.
 LoadResult load_catalogue(LineReader& in, const std::string& name);
 
-// Takes each file record of a load once it is read, checked and repaired, in the file's order;
-// index is its place in the file table it would have had. An archive member's subdir holds the
-// index of its archive, an earlier record on the same disk with nothing but records of that disk
-// between them. The sink may move from the record.
-using FileRecordSink = std::function<void(std::uint32_t index, FileRecord& record)>;
+// Where a load reads its file records instead of the file table, for a reader that keeps only
+// some of them. Records come in the file's order; index is the place a record would have had in
+// the file table. An archive member's subdir holds the index of its archive, an earlier record on
+// the same disk with nothing but records of that disk between them.
+class FileRecordSink {
+public:
+    // The record to read file record `index` into (all of it is overwritten).
+    virtual FileRecord& place(std::uint32_t index) = 0;
+    // Record `index` is read into place(index), checked and repaired.
+    virtual void take(std::uint32_t index) = 0;
+
+protected:
+    ~FileRecordSink() = default;
+};
 
 // A load whose file records go to sink instead of the file table: the file table and its count
 // are left as they were, and a file of up to kTableClamp file records fits whatever the table's
 // size. Disks and subdirectories, checks, repairs, messages and rollback are those of a load.
-LoadResult load_catalogue(LineReader& in, const std::string& name, const FileRecordSink& sink);
+LoadResult load_catalogue(LineReader& in, const std::string& name, FileRecordSink& sink);
 
 // "Get or merge database" (mode 0) and "^G get database and CNF file" (mode 1). Returns 0.
 int getdkv(int mode);

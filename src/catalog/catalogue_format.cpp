@@ -38,7 +38,8 @@ std::uint32_t get_word(const char* in, CatalogueVariant variant) {
 // is there are kept as they are, so a record saves back exactly as it was read.
 template <std::size_t N>
 void terminate_field(char (&field)[N]) {
-    if (std::memchr(field, 0, N) == nullptr) field[N - 1] = '\0';
+    // A loop the compiler unrolls: a library call costs more than these few bytes.
+    if (std::find(field, field + N, '\0') == field + N) field[N - 1] = '\0';
 }
 
 }  // namespace

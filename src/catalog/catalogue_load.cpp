@@ -21,11 +21,10 @@ constexpr auto kStandard = CatalogueVariant::standard;
 struct ReadError {};  // a short read inside the records; unwinds to the rollback
 
 struct Loader {
-    Loader(LineReader& reader, const FileRecordSink* to) : in(reader), sink(to) {}
+    Loader(LineReader& reader, FileRecordSink* to) : in(reader), sink(to) {}
     LineReader& in;
-    const FileRecordSink* sink;  // null: the records go into the file table
-    FileRecord taken;            // the record being read, when they go to the sink
-    std::vector<bool> member;    // by index from f0: the record is an archive member
+    FileRecordSink* sink;      // null: the records go into the file table
+    std::vector<bool> member;  // by index from f0: the record is an archive member
     bool merging = false;
     unsigned d0 = 0, s0 = 0, f0 = 0;  // counts before the load
     unsigned d = 0, s = 0, f = 0;     // totals after it
@@ -172,8 +171,8 @@ void Loader::read_files() {
     member.assign(f - f0, false);
     for (unsigned k = f0; k < f; ++k) {
         nf = static_cast<int>(k);
-        FileRecord& file = sink ? taken : catalogue.files[k];
-        // apply_file_fields sets every field but the texts, which are emptied here.
+        FileRecord& file = sink ? sink->place(k) : catalogue.files[k];
+        // The fixed fields are all set from the record; the texts only where the file has them.
         file.comment.clear();
         file.category.clear();
         if (!in.read(record, file_record_bytes(kStandard))) throw ReadError{};
@@ -200,7 +199,7 @@ void Loader::read_files() {
         }
         member[k - f0] = is_member(file);
         read_strings(file, marker);
-        if (sink) (*sink)(k, file);
+        if (sink) sink->take(k);
     }
 }
 
@@ -246,7 +245,7 @@ bool read_counts(Loader& load) {
     return true;
 }
 
-LoadResult load(LineReader& in, const std::string& name, const FileRecordSink* sink) {
+LoadResult load(LineReader& in, const std::string& name, FileRecordSink* sink) {
     file_subset.previous_valid = false;
     Loader load(in, sink);
     load.merging = catalogue.merging;
@@ -307,7 +306,7 @@ LoadResult load_catalogue(LineReader& in, const std::string& name) {
     return load(in, name, nullptr);
 }
 
-LoadResult load_catalogue(LineReader& in, const std::string& name, const FileRecordSink& sink) {
+LoadResult load_catalogue(LineReader& in, const std::string& name, FileRecordSink& sink) {
     return load(in, name, &sink);
 }
 

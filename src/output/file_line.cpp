@@ -243,8 +243,10 @@ int format_file_line(LineBuffer& line, uint32_t record, const FileRecord* previo
     if (line.length() > line.width) line.text.resize(size_t(line.width));
 
     int lines = 0;
-    lines += wrap_field(line, subdirectory_text(file), delim_none, settings.field_subdir != 0,
-                        false, true, settings.width_subdir, lines);
+    // The name is looked up (and copied) only when the field is on.
+    const bool subdir_on = settings.field_subdir != 0;
+    lines += wrap_field(line, subdir_on ? subdirectory_text(file) : std::string(), delim_none,
+                        subdir_on, false, true, settings.width_subdir, lines);
 
     const bool comments_first = settings.comments_first != 0;
     const std::string& first = comments_first ? file.comment : file.category;

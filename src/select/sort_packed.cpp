@@ -128,7 +128,8 @@ bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKe
         uses_disk ? disk_name_ranks() : std::vector<std::uint32_t>{};
     const std::vector<std::uint32_t> subdir_rank =
         uses_subdir ? subdir_name_ranks() : std::vector<std::uint32_t>{};
-    keys.resize(c.file_count);
+    keys.clear();
+    keys.reserve(entries.size());
     for (std::uint32_t index : entries) {
         const FileRecord& f = c.files[index];
         // A member's disk, subdirectory and archive keys are those of its archive.
@@ -178,7 +179,7 @@ bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKe
             }
             out.append(field.width, field.width == 0 ? 0 : value);
         }
-        keys[index] = out.key;
+        keys.push_back(out.key);
     }
     return true;
 }
@@ -201,7 +202,7 @@ template <class Key>
 void sort_keyed(std::span<std::uint32_t> entries, const std::vector<PackedKey>& keys) {
     std::vector<Keyed<Key>> keyed(entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        const PackedKey& key = keys[entries[k]];
+        const PackedKey& key = keys[k];
         if constexpr (std::is_same_v<Key, PackedKey>)
             keyed[k] = {key, entries[k]};
         else
@@ -222,10 +223,9 @@ bool sort_packed(std::span<std::uint32_t> entries) {
         // Packed keys order totally: rising pairs all along are the sorted order the sort would
         // keep.
         bool rising = true, narrow = true;
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            narrow = narrow && keys[entries[k]].high == 0;
-            rising =
-                rising && (k == 0 || compare_packed(keys[entries[k - 1]], keys[entries[k]]) < 0);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            narrow = narrow && keys[k].high == 0;
+            rising = rising && (k == 0 || compare_packed(keys[k - 1], keys[k]) < 0);
         }
         if (rising) return true;
         if (narrow)

@@ -34,8 +34,8 @@ inline int compare_packed(const PackedKey& a, const PackedKey& b) {
     return a.low < b.low ? -1 : a.low > b.low ? 1 : 0;
 }
 
-// Packs the keys of the entries (file indices below the file count) into keys[entry]. False,
-// with keys untouched, when the key list holds a key that does not pack: comments, categories,
+// Packs the keys of the entries (file indices below the file count) into keys, one for each
+// entry in their order. False, with keys untouched, when the key list holds a key that does not pack: comments, categories,
 // the checked disk, name keys after both archive keys (the archive-before-members rule), or more
 // than 128 bits in all.
 bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKey>& keys);

@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "output/channel/channel.h"
+#include "platform/dos.h"
 #include "platform/drive.h"
 #include "support/shell.h"
 #include "support/state_reset.h"
@@ -47,6 +48,27 @@ TEST_F(Channel, ContinuationLinesAreIndentedByTheWrapIndentAndTheMargin) {
     out_string("one\x01two\nthree");
     out_char('\x01');  // only out_string knows continuation lines
     EXPECT_EQ(output.captured, "one\r\n     two\r\nthree\x01");
+}
+
+// A file gets the bytes a memory stream gets, whatever the mix of line breaks and continuation
+// bytes in one text (a file takes the runs between them whole).
+TEST_F(Channel, AFileGetsTheBytesOfTheMemoryStream) {
+    settings.wrap_indent = 3;
+    const std::string texts[] = {
+        "one\x01two\nthree",           "\n\x01\x01\n", "plain", "", "\x01", "a\n",
+        std::string("nul\0\x01z\n", 7)};
+    out_capture();
+    output.left_margin = 2;
+    for (const std::string& text : texts) out_string(text);
+    const std::string expected = output.captured;
+    uint16_t handle = 0;
+    ASSERT_EQ(dos_create("C:\\OUT.TXT", 0, handle), 0);
+    out_attach(handle, "C:\\OUT.TXT");
+    output.left_margin = 2;
+    for (const std::string& text : texts) out_string(text);
+    ASSERT_EQ(out_close(), 0);
+    EXPECT_EQ(host("OUT.TXT"), expected);
+    EXPECT_EQ(expected.substr(0, 15), "one\r\n     two\r\n");
 }
 
 TEST_F(Channel, PrintedPageHoldsPaperLengthLessBothMargins) {

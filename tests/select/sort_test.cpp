@@ -289,7 +289,7 @@ TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
         }
         subset_all();
         Indices expected = subset();
-        // Packed, any two files compare as compare_files compares them.
+        // Packed (key k for entry k, here file k), any two files compare as compare_files does.
         std::vector<PackedKey> packed;
         const bool packs = pack_sort_keys(expected, packed);
         EXPECT_EQ(packs, &keys < &key_lists[packed_lists.size()]);

@@ -1,5 +1,7 @@
 #include "output/stream/output_stream.h"
 
+#include <algorithm>
+
 #include "config/settings.h"
 #include "output/stream/postscript.h"
 #include "platform/dos.h"
@@ -67,15 +69,20 @@ void out_string(std::string_view text) {
         }
         return;
     }
-    // A file: the runs between line breaks go in whole (a listing line costs no call per byte).
+    // A file: the runs between line breaks go in whole (a listing line costs no call per byte),
+    // each break found by a library search rather than a test of every byte.
     std::string& pending = output.pending;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != 0x01) continue;
+    size_t start = 0, newline = text.find('\n'), wrap = text.find(char(0x01));
+    while (newline != text.npos || wrap != text.npos) {
+        const size_t i = std::min(newline, wrap);
         pending.append(text.data() + start, i - start);
         pending += "\r\n";
-        if (c == 0x01) pending.append(size_t(continuation_indent()), ' ');
+        if (i == wrap) {
+            pending.append(size_t(continuation_indent()), ' ');
+            wrap = text.find(char(0x01), i + 1);
+        } else {
+            newline = text.find('\n', i + 1);
+        }
         start = i + 1;
     }
     pending.append(text.data() + start, text.size() - start);

@@ -1,8 +1,6 @@
 // dkfind's records. The catalogue holds CP437; everything written here is UTF-8.
 #include "utils/dkfind/find_output.h"
 
-#include <cstdio>
-
 #include "catalog/catalogue.h"
 #include "output/file_line.h"
 #include "platform/terminal_charset.h"
@@ -47,17 +45,31 @@ const FileRecord* archive_of(const FileRecord& file) {
     return &catalogue.files[file.subdir];
 }
 
+// value in width decimal digits, zero-padded (the DOS fields always fit).
+void append_digits(std::string& out, unsigned value, int width) {
+    char digits[4];
+    for (int i = width; i-- > 0; value /= 10) digits[i] = char('0' + value % 10);
+    out.append(digits, std::size_t(width));
+}
+
+// YYYY-MM-DD and HH:MM:SS, built by hand: a formatted print costs more than the rest of a record.
 std::string date_text(std::uint16_t date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", 1980u + (date >> 9), (date >> 5) & 15u,
-                  date & 31u);
+    std::string text;
+    append_digits(text, 1980u + (date >> 9), 4);
+    text += '-';
+    append_digits(text, (date >> 5) & 15u, 2);
+    text += '-';
+    append_digits(text, date & 31u, 2);
     return text;
 }
 
 std::string time_text(std::uint16_t time) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", time >> 11, (time >> 5) & 63u,
-                  (time & 31u) * 2);
+    std::string text;
+    append_digits(text, time >> 11, 2);
+    text += ':';
+    append_digits(text, (time >> 5) & 63u, 2);
+    text += ':';
+    append_digits(text, (time & 31u) * 2, 2);
     return text;
 }
 
