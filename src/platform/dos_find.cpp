@@ -53,8 +53,7 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter,
         return 0;
     }
     auto fresh = std::make_shared<std::vector<DirEntry>>();
-    long long mtime_ns = dir.drive->kind == DriveKind::folder ? folder_mtime_ns(dir.host_dir) : -1;
-    if (mtime_ns < 0) {
+    if (dir.drive->kind != DriveKind::folder) {
         int rc = list_dir(dir, true, filter, *fresh);
         out = std::move(fresh);
         return rc;
@@ -65,18 +64,25 @@ int list_folder_or_image(const DirLocation& dir, const std::string* filter,
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
     constexpr long long kReuseNs = 1000000000LL;
-    if (last.valid && last.host_dir == dir.host_dir && last.pattern11 == pattern &&
-        last.mtime_ns == mtime_ns && now_ns - last.made_ns < kReuseNs) {
+    const auto reused = [&](long long mtime_ns) {
+        if (!last.valid || last.host_dir != dir.host_dir || last.pattern11 != pattern ||
+            last.mtime_ns != mtime_ns || now_ns - last.made_ns >= kReuseNs)
+            return false;
         out = std::move(last.entries);
         last = Drive::Listing{};
-        return 0;
-    }
-    if (int rc = list_dir(dir, true, filter, *fresh)) return rc;
+        return true;
+    };
+    // Locating the folder has just looked at it; otherwise the open folder tells its time.
+    if (dir.mtime_ns >= 0 && reused(dir.mtime_ns)) return 0;
+    HostFolder folder;
+    if (int rc = open_folder(dir, folder)) return rc;
+    if (reused(folder.mtime_ns)) return 0;
+    if (int rc = list_open_folder(dir, folder, true, filter, *fresh)) return rc;
     out = std::move(fresh);
-    last.valid = folder_settled(mtime_ns);
+    last.valid = folder_settled(folder.mtime_ns);
     last.host_dir = dir.host_dir;
     last.pattern11 = pattern;
-    last.mtime_ns = mtime_ns;
+    last.mtime_ns = folder.mtime_ns;
     last.made_ns = now_ns;
     if (last.valid) last.entries = out;
     return 0;

@@ -1,8 +1,10 @@
 #include "platform/dos_names.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dos.h"
 #include "platform/terminal_charset.h"
@@ -14,14 +16,19 @@ namespace {
 constexpr size_t kMaxDirChars = kDosMaxDirChars;
 constexpr size_t kMaxPathChars = 127;
 
-// Characters DOS accepts in a file name besides letters and digits (CP437 bytes above 127 too).
-bool dos_name_char(unsigned char c) {
-    if (c >= 128) return true;
-    if (c >= 'A' && c <= 'Z') return true;
-    if (c >= 'a' && c <= 'z') return true;
-    if (c >= '0' && c <= '9') return true;
-    return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
+// Characters DOS accepts in a file name: letters, digits, CP437 bytes above 127 and these.
+struct NameCharTable {
+    bool ok[256];
+    constexpr NameCharTable() : ok() {
+        for (int c = 0; c < 256; ++c)
+            ok[c] = c >= 128 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                    (c >= '0' && c <= '9');
+        for (const char* p = "!#$%&'()-@^_`{}~"; *p; ++p) ok[static_cast<unsigned char>(*p)] = true;
+    }
+};
+constexpr NameCharTable kNameChars;
+
+bool dos_name_char(unsigned char c) { return kNameChars.ok[c]; }
 
 // DOS's upper-case table for CP437: ASCII letters and the accented letters CP437 has a capital
 // for. Letters without one (á, ÿ, ...) stay as they are, as DOS's country table leaves them.
@@ -64,7 +71,22 @@ size_t utf8_sequence(const std::string& s, size_t i, char32_t& cp) {
     return len;
 }
 
-bool all_ascii(const std::string& s) {
+bool valid_83(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    const size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string_view::npos && ext.empty()) return false;
+    for (unsigned char c : base)
+        if (!dos_name_char(c)) return false;
+    for (unsigned char c : ext)
+        if (!dos_name_char(c)) return false;
+    return true;
+}
+
+bool all_ascii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
@@ -144,19 +166,7 @@ std::string dos_name_to_host(const std::string& name) {
     return out;
 }
 
-bool is_valid_83_name(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    size_t dot = name.find('.');
-    std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string::npos && ext.empty()) return false;
-    for (unsigned char c : base)
-        if (!dos_name_char(c)) return false;
-    for (unsigned char c : ext)
-        if (!dos_name_char(c)) return false;
-    return true;
-}
+bool is_valid_83_name(const std::string& name) { return valid_83(name); }
 
 std::string fcb_form(const std::string& name) {
     if (name == "." || name == "..") return name + std::string(11 - name.size(), ' ');
@@ -169,10 +179,9 @@ std::string fcb_form(const std::string& name) {
         }
         if (o < 8) out[o++] = name[i];
     }
-    size_t dot = name.find('.');
-    if (dot != std::string::npos) {
+    if (i < name.size()) {  // at the first dot
         o = 8;
-        for (i = dot + 1; i < name.size(); ++i) {
+        for (++i; i < name.size(); ++i) {
             if (name[i] == '*') {
                 while (o < 11) out[o++] = '?';
                 continue;
@@ -181,7 +190,8 @@ std::string fcb_form(const std::string& name) {
             if (o < 11) out[o++] = name[i];
         }
     }
-    return dos_upper(out);
+    for (char& c : out) c = upper_char(static_cast<unsigned char>(c));
+    return out;
 }
 
 bool fcb_match(const std::string& pattern11, const std::string& name11) {
@@ -202,52 +212,100 @@ std::string name_from_fcb(const std::string& name11) {
     return ext.empty() ? base : base + "." + ext;
 }
 
-std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names) {
-    std::vector<std::string> out(host_names.size());
-    std::unordered_set<std::string> taken;
-    taken.reserve(host_names.size() * 2);
-    std::vector<bool> need_alias(host_names.size(), false);
+namespace {
+
+// The short names given out so far in one folder: open addressing over 16-byte keys (a short
+// name has at most 12 characters), so that a folder of thousands of names costs one allocation,
+// not one a name.
+class TakenNames {
+public:
+    explicit TakenNames(size_t names) {
+        size_t size = 16;
+        while (size < 2 * names + 2) size *= 2;
+        slots_.assign(size, Key{});
+    }
+    // False when the name was taken already.
+    bool insert(std::string_view name) {
+        Key key;
+        std::memcpy(key.bytes, name.data(), std::min(name.size(), sizeof key.bytes));
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, key.bytes, 8);
+        std::memcpy(&b, key.bytes + 8, 8);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = ((a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full >> 17) & mask;;
+             i = (i + 1) & mask) {
+            Key& slot = slots_[i];
+            if (slot.bytes[0] == 0) {
+                slot = key;
+                return true;
+            }
+            if (std::memcmp(slot.bytes, key.bytes, sizeof key.bytes) == 0) return false;
+        }
+    }
+
+private:
+    struct Key {
+        char bytes[16] = {};
+    };
+    std::vector<Key> slots_;
+};
+
+}  // namespace
+
+void assign_short_names(const std::vector<std::string_view>& host_names,
+                        std::vector<std::string>& out) {
+    const size_t count = host_names.size();
+    out.assign(count, std::string());
+    TakenNames taken(count);
+    std::vector<size_t> need_alias;
     // Host names in CP437: a name with a character CP437 lacks can only have an alias.
     // Plain ASCII names (nearly all) are used as they are, without a copy.
-    std::vector<std::string> converted(host_names.size());
-    std::vector<char> kind(host_names.size(), 0);  // 0 ASCII, 1 converted exactly, 2 with '_'
-    for (size_t i = 0; i < host_names.size(); ++i)
-        if (!all_ascii(host_names[i]))
-            kind[i] = host_name_to_dos(host_names[i], converted[i]) ? 1 : 2;
-    auto dos_name = [&](size_t i) -> const std::string& {
-        return kind[i] ? converted[i] : host_names[i];
+    std::vector<std::string> converted;
+    std::vector<char> kind(count, 0);  // 0 ASCII, 1 converted exactly, 2 with '_'
+    for (size_t i = 0; i < count; ++i) {
+        if (all_ascii(host_names[i])) continue;
+        if (converted.empty()) converted.resize(count);
+        kind[i] = host_name_to_dos(std::string(host_names[i]), converted[i]) ? 1 : 2;
+    }
+    auto dos_name = [&](size_t i) -> std::string_view {
+        return kind[i] ? std::string_view(converted[i]) : host_names[i];
     };
     // Names that are valid 8.3 names keep them (first come first served), so that adding a long
     // name never renames an existing short one.
-    for (size_t i = 0; i < host_names.size(); ++i) {
-        if (kind[i] != 2 && is_valid_83_name(dos_name(i))) {
-            std::string upper = dos_upper(dos_name(i));
-            if (taken.insert(upper).second) {
-                out[i] = upper;
-                continue;
-            }
+    for (size_t i = 0; i < count; ++i) {
+        if (kind[i] != 2 && valid_83(dos_name(i))) {
+            std::string& upper = out[i];
+            upper.assign(dos_name(i));
+            for (char& c : upper) c = upper_char(static_cast<unsigned char>(c));
+            if (taken.insert(upper)) continue;
+            upper.clear();
         }
-        need_alias[i] = true;
+        need_alias.push_back(i);
     }
     // Where each basis goes on counting, so that a folder of many similar long names costs one
     // try per name instead of trying every number taken before.
     std::unordered_map<std::string, unsigned> next_number;
-    for (size_t i = 0; i < host_names.size(); ++i) {
-        if (!need_alias[i]) continue;
+    for (size_t i : need_alias) {
         std::string ext;
-        std::string basis = alias_basis(dos_name(i), ext);
+        std::string basis = alias_basis(std::string(dos_name(i)), ext);
         unsigned& n = next_number.try_emplace(basis + "." + ext, 1).first->second;
         for (;; ++n) {
             std::string tail = "~" + std::to_string(n);
             std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
             if (!ext.empty()) candidate += "." + ext;
-            if (taken.insert(candidate).second) {
-                out[i] = candidate;
+            if (taken.insert(candidate)) {
+                out[i] = std::move(candidate);
                 ++n;
                 break;
             }
         }
     }
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names) {
+    std::vector<std::string_view> views(host_names.begin(), host_names.end());
+    std::vector<std::string> out;
+    assign_short_names(views, out);
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dkv {
@@ -39,6 +40,9 @@ std::string name_from_fcb(const std::string& name11);
 // are listed. Valid 8.3 names are shown upper-cased; the others (and later names that collide
 // with an earlier one when upper-cased) get an alias "BASIS~N.EXT" unique in the folder.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names);
+// The same for names held elsewhere (a folder's listing buffer), into `out`.
+void assign_short_names(const std::vector<std::string_view>& host_names,
+                        std::vector<std::string>& out);
 
 // A DOS path split into drive and normalised components.
 struct DosPath {

@@ -19,6 +19,8 @@ bool has_wildcards(const std::string& name) {
     return name.find_first_of("*?") != std::string::npos;
 }
 
+int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, bool examine);
+
 int folder_not_ready() {
     critical_error_raise(CRIT_NOT_READY);
     return DOS_FAIL_ON_CRITICAL;
@@ -30,26 +32,32 @@ int folder_unlisted(int host_rc) {
     return host_rc == kHostDenied ? DOS_ACCESS_DENIED : folder_not_ready();
 }
 
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+long long mtime_ns_of(const struct stat& st) {
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
-// "." and ".." as DOS shows them at the top of a subdirectory of a host folder.
-void add_dot_entries(const DirLocation& dir, bool details, std::vector<DirEntry>& out) {
-    const char* names[] = {".", ".."};
-    std::string paths[] = {dir.host_dir, dir.host_dir + "/.."};
-    for (int i = 0; i < 2; ++i) {
-        DirEntry e;
-        e.name = names[i];
+// The modification time of a path that is a folder; -1 when it is no folder (or is gone).
+long long folder_look(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    return mtime_ns_of(st);
+}
+
+// "." and ".." as DOS shows them at the top of a subdirectory of a host folder: the folder's
+// own time and its parent's.
+void add_dot_entries(const HostFolder& folder, bool details, std::vector<DirEntry>& out) {
+    for (const char* name : {".", ".."}) {
+        DirEntry& e = out.emplace_back();
+        e.name = name;
         e.fcb = fcb_form(e.name);
         e.attribute = DOS_ATTR_DIRECTORY;
-        e.host_name = names[i];
-        struct stat st {};
-        if (details && stat(paths[i].c_str(), &st) == 0)
-            dos_date_time_from_host(st.st_mtime, e.date, e.time);
-        out.push_back(std::move(e));
+        e.host_name = name;
     }
+    if (!details) return;
+    DirEntry& self = out[out.size() - 2];
+    dos_date_time_from_host(static_cast<std::time_t>(folder.mtime_s), self.date, self.time);
+    DirEntry& parent = out.back();
+    host_parent_date_time(folder, parent.date, parent.time);
 }
 
 // The longest run of the path's first components that the drive already resolved, taken with
@@ -71,12 +79,14 @@ size_t resolve_cached(Drive& drive, const DosPath& path, size_t count, DirLocati
         key = probe;
     }
     if (!deepest) return 0;
-    if (!is_folder(*deepest)) {
+    const long long mtime_ns = folder_look(*deepest);
+    if (mtime_ns < 0) {
         drive.host_dirs.clear();  // changed behind our back: resolve again
         key.clear();
         return 0;
     }
     out.host_dir = *deepest;
+    out.mtime_ns = mtime_ns;
     for (size_t i = 0; i < taken; ++i)
         out.components.push_back(name_from_fcb(fcb_form(path.components[i])));
     return taken;
@@ -101,7 +111,10 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
     if (drive->kind == DriveKind::folder) {
         out.host_dir = drive->host_path;
         first = resolve_cached(*drive, path, count, out, key);
-        if (first == 0 && !is_folder(out.host_dir)) return folder_not_ready();
+        if (first == 0) {
+            out.mtime_ns = folder_look(out.host_dir);
+            if (out.mtime_ns < 0) return folder_not_ready();
+        }
     } else if (int rc = ensure_medium(*drive)) {
         return rc;
     }
@@ -116,12 +129,14 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
         if (has_wildcards(name)) return DOS_PATH_NOT_FOUND;
         if (drive->kind == DriveKind::folder) key += (i ? "\\" : "") + name;
         DirEntry e;
-        int rc = find_entry(out, name, e);
+        // Only the directory bit is wanted of a folder on the way: the name index has it.
+        int rc = find_in_dir(out, name, e, false);
         if (rc == DOS_FILE_NOT_FOUND) return DOS_PATH_NOT_FOUND;
         if (rc) return rc;
         if (!(e.attribute & DOS_ATTR_DIRECTORY)) return DOS_PATH_NOT_FOUND;
         if (drive->kind == DriveKind::folder) {
             out.host_dir = host_path_of(out, e);
+            out.mtime_ns = -1;  // not looked at yet
             drive->host_dirs[key] = out.host_dir;
         } else {
             // A subdirectory entry pointing at cluster 0 would read the root again: damage.
@@ -145,14 +160,23 @@ int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
     if (dir.drive->iso) return iso_read_dir(*dir.drive->iso, dir.cluster, out);
     if (dir.drive->kind != DriveKind::folder)
         return fat_read_dir(*dir.drive->volume, dir.cluster, out);
-    if (!dir.components.empty()) add_dot_entries(dir, details, out);
-    std::vector<DirEntry> entries;
-    if (int rc = host_list_dir(dir.host_dir, details, pattern11, entries))
+    HostFolder folder;
+    if (int rc = open_folder(dir, folder)) return rc;
+    return list_open_folder(dir, folder, details, pattern11, out);
+}
+
+int open_folder(const DirLocation& dir, HostFolder& out) {
+    if (int rc = host_open_folder(dir.host_dir, out)) return folder_unlisted(rc);
+    return 0;
+}
+
+int list_open_folder(const DirLocation& dir, const HostFolder& folder, bool details,
+                     const std::string* pattern11, std::vector<DirEntry>& out) {
+    out.clear();
+    if (!dir.components.empty()) add_dot_entries(folder, details, out);
+    if (int rc = host_list_open(folder, dir.host_dir, details, pattern11, out)) {
+        out.clear();
         return folder_unlisted(rc);
-    if (out.empty()) {
-        out = std::move(entries);
-    } else {
-        for (DirEntry& e : entries) out.push_back(std::move(e));
     }
     return 0;
 }
@@ -175,10 +199,11 @@ bool folder_settled(long long mtime_ns) {
 
 namespace {
 
-// Looks a short name up in a host folder through the drive's name index.
-int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& out) {
+// Looks a short name up in a host folder through the drive's name index; with `examine` its
+// attribute, size and time are read as they are now.
+int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& out, bool examine) {
     Drive::NameIndex& index = dir.drive->names;
-    long long mtime_ns = folder_mtime_ns(dir.host_dir);
+    const long long mtime_ns = dir.mtime_ns >= 0 ? dir.mtime_ns : folder_mtime_ns(dir.host_dir);
     if (mtime_ns < 0) return folder_not_ready();
     if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
         index = Drive::NameIndex{};
@@ -195,7 +220,7 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
     auto found = index.by_fcb.find(wanted);
     if (found == index.by_fcb.end()) return DOS_FILE_NOT_FOUND;
     out = index.entries[found->second];
-    if (host_examine(dir.host_dir, out)) return DOS_FILE_NOT_FOUND;
+    if (examine && host_examine(dir.host_dir, out)) return DOS_FILE_NOT_FOUND;
     return 0;
 }
 
@@ -211,13 +236,11 @@ int find_on_cd(const DirLocation& dir, const std::string& wanted, DirEntry& out)
     return 0;
 }
 
-}  // namespace
-
-int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
+int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, bool examine) {
     if (name.empty() || has_wildcards(name) || name == "." || name == "..")
         return DOS_FILE_NOT_FOUND;
     std::string wanted = fcb_form(name);
-    if (dir.drive->kind == DriveKind::folder) return find_in_folder(dir, wanted, out);
+    if (dir.drive->kind == DriveKind::folder) return find_in_folder(dir, wanted, out, examine);
     if (dir.drive->iso) return find_on_cd(dir, wanted, out);
     std::vector<DirEntry> entries;
     if (int rc = list_dir(dir, true, &wanted, entries)) return rc;
@@ -230,6 +253,12 @@ int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
         }
     }
     return DOS_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
+    return find_in_dir(dir, name, out, true);
 }
 
 std::string host_path_of(const DirLocation& dir, const DirEntry& entry) {

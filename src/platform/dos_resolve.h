@@ -9,6 +9,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/drive_table.h"
+#include "platform/hostfs.h"
 
 namespace dkv {
 
@@ -17,7 +18,8 @@ struct DirLocation {
     Drive* drive = nullptr;
     std::vector<std::string> components;  // from the root, DOS names
     std::string host_dir;                 // host folder
-    uint32_t cluster = 0;                 // image: first cluster, 0 = root
+    long long mtime_ns = -1;  // host folder: its modification time when locating it looked, or -1
+    uint32_t cluster = 0;     // image: first cluster, 0 = root
 };
 
 // Resolves the drive of a parsed path and the directory of its first `count` components.
@@ -28,6 +30,14 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out);
 // them); `details` off lists names and the directory bit only.
 int list_dir(const DirLocation& dir, bool details, const std::string* pattern11,
              std::vector<DirEntry>& out);
+
+// A located host folder opened for listing: 0, DOS_ACCESS_DENIED (permissions keep it closed),
+// or DOS_FAIL_ON_CRITICAL with the drive not ready.
+int open_folder(const DirLocation& dir, HostFolder& out);
+
+// list_dir of a host folder opened by open_folder; "." and ".." take their dates from it.
+int list_open_folder(const DirLocation& dir, const HostFolder& folder, bool details,
+                     const std::string* pattern11, std::vector<DirEntry>& out);
 
 // One entry of a directory by its DOS name (no wildcards; volume entries never match).
 int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out);

@@ -7,10 +7,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -22,30 +26,56 @@ namespace dkv {
 
 namespace {
 
-struct RawEntry {
-    std::string name;
+// One name as the folder gave it: NUL-terminated inside the listing's buffer.
+struct RawName {
+    const char* name;
+    uint32_t length;
     unsigned char type;
 };
 
-// Closes the folder on every way out.
-struct DirCloser {
-    DIR* dir;
-    ~DirCloser() {
-        if (dir) closedir(dir);
-    }
+// The names of a folder, read in as few system calls as the folder allows.
+class FolderNames {
+public:
+    // Reads every name of the open folder, leaving out "." and ".." and special files, and
+    // sorts them. False when reading fails (errno tells why).
+    bool read(int fd);
+    std::vector<RawName> names;
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0, used_ = 0;
 };
 
-// Reads the folder's names, leaving out "." and ".." and special files.
-void read_names(DIR* dir, std::vector<RawEntry>& out) {
-    out.clear();
-    while (dirent* d = readdir(dir)) {
-        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        unsigned char t = d->d_type;
-        if (t == DT_FIFO || t == DT_SOCK || t == DT_CHR || t == DT_BLK) continue;
-        out.push_back({d->d_name, t});
+bool FolderNames::read(int fd) {
+    // Room for one more entry of the longest name at least, as getdents64 needs.
+    constexpr size_t kChunk = 32 * 1024, kRoom = 1024;
+    for (;;) {
+        if (size_ - used_ < kRoom) {
+            const size_t bigger = std::max(2 * size_, kChunk);
+            auto grown = std::make_unique_for_overwrite<char[]>(bigger);
+            if (used_) std::memcpy(grown.get(), bytes_.get(), used_);
+            bytes_ = std::move(grown);
+            size_ = bigger;
+        }
+        const ssize_t n = getdents64(fd, bytes_.get() + used_, size_ - used_);
+        if (n < 0) return false;
+        if (n == 0) break;
+        used_ += static_cast<size_t>(n);
     }
-    std::sort(out.begin(), out.end(),
-              [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    names.clear();
+    for (size_t at = 0; at < used_;) {
+        const auto* d = reinterpret_cast<const struct dirent64*>(bytes_.get() + at);
+        at += d->d_reclen;
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        const unsigned char t = d->d_type;
+        if (t == DT_FIFO || t == DT_SOCK || t == DT_CHR || t == DT_BLK) continue;
+        names.push_back({name, static_cast<uint32_t>(std::strlen(name)), t});
+    }
+    // In the order of the host names' bytes, as std::string compares them.
+    std::sort(names.begin(), names.end(),
+              [](const RawName& a, const RawName& b) { return std::strcmp(a.name, b.name) < 0; });
+    return true;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -106,8 +136,8 @@ namespace {
 // Reads user.DOSATTRIB of an entry relative to its open folder. getxattrat (Linux 6.13) saves the
 // walk of the whole path that getxattr makes for every file, which costs more than the stat; older
 // kernels answer ENOSYS and we use the path.
-ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& host_dir,
-                       char* value, size_t size) {
+ssize_t read_dosattrib(int dir_fd, const char* name, const std::string& host_dir, char* value,
+                       size_t size) {
 #if defined(__linux__)
     constexpr long kGetxattrat = 464;
     struct {
@@ -116,13 +146,11 @@ ssize_t read_dosattrib(int dir_fd, const std::string& name, const std::string& h
         uint32_t flags;
     } args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
     if (dir_fd >= 0) {
-        long n =
-            syscall(kGetxattrat, dir_fd, name.c_str(), 0, "user.DOSATTRIB", &args, sizeof args);
+        long n = syscall(kGetxattrat, dir_fd, name, 0, "user.DOSATTRIB", &args, sizeof args);
         if (n >= 0 || errno != ENOSYS) return n;
     }
 #endif
     (void)dir_fd;
-    (void)name;
     return getxattr(join(host_dir, name).c_str(), "user.DOSATTRIB", value, size);
 }
 
@@ -131,12 +159,12 @@ bool keeps_xattrs(uint64_t device) {
     return std::find(none.begin(), none.end(), device) == none.end();
 }
 
-uint8_t attribute_of(int dir_fd, const std::string& host_dir, const std::string& name,
+uint8_t attribute_of(int dir_fd, const std::string& host_dir, const char* name,
                      const struct stat& st) {
     bool is_dir = S_ISDIR(st.st_mode);
     uint8_t attr = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
     if (!(st.st_mode & S_IWUSR)) attr |= DOS_ATTR_READ_ONLY;
-    if (!name.empty() && name[0] == '.') attr |= DOS_ATTR_HIDDEN;
+    if (name[0] == '.') attr |= DOS_ATTR_HIDDEN;
     uint64_t device = static_cast<uint64_t>(st.st_dev);
     if (!keeps_xattrs(device)) return attr;
     char value[256];
@@ -196,43 +224,83 @@ bool links_to_ancestor(const std::string& host_dir, const std::string& name) {
 
 int (*host_list_refusal)(const std::string& host_dir) = nullptr;
 
+HostFolder::~HostFolder() {
+    if (fd >= 0) close(fd);
+}
+
+int host_open_folder(const std::string& host_dir, HostFolder& out) {
+    const int refused = host_list_refusal ? host_list_refusal(host_dir) : 0;
+    if (refused != 0) {
+        errno = refused;
+    } else {
+        out.fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (out.fd >= 0 && fstat(out.fd, &st) == 0) {
+            out.mtime_ns =
+                static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+            out.mtime_s = static_cast<long long>(st.st_mtime);
+            return 0;
+        }
+    }
+    const int error = errno;
+    if (out.fd >= 0) close(out.fd);
+    out.fd = -1;
+    return error == EACCES || error == EPERM ? kHostDenied : 1;
+}
+
+bool host_parent_date_time(const HostFolder& folder, uint16_t& date, uint16_t& time) {
+    struct stat st {};
+    if (fstatat(folder.fd, "..", &st, 0) != 0) return false;
+    dos_date_time_from_host(st.st_mtime, date, time);
+    return true;
+}
+
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out) {
     out.clear();
-    const int refused = host_list_refusal ? host_list_refusal(host_dir) : 0;
-    if (refused != 0) errno = refused;
-    DirCloser dir{refused != 0 ? nullptr : opendir(host_dir.c_str())};
-    if (!dir.dir) return errno == EACCES || errno == EPERM ? kHostDenied : 1;
-    std::vector<RawEntry> raw;
-    read_names(dir.dir, raw);
-    std::vector<std::string> names;
-    names.reserve(raw.size());
-    for (RawEntry& r : raw) names.push_back(std::move(r.name));
+    HostFolder folder;
+    if (int rc = host_open_folder(host_dir, folder)) return rc;
+    return host_list_open(folder, host_dir, with_details, pattern11, out);
+}
+
+int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
+                   const std::string* pattern11, std::vector<DirEntry>& out) {
+    FolderNames raw;
+    if (!raw.read(folder.fd)) return errno == EACCES || errno == EPERM ? kHostDenied : 1;
+    std::vector<std::string_view> names;
+    names.reserve(raw.names.size());
+    for (const RawName& r : raw.names) names.emplace_back(r.name, r.length);
     // Aliases come from the names alone, so a listing with and without details agree.
-    std::vector<std::string> short_names = assign_short_names(names);
-    int fd = dirfd(dir.dir);
-    out.reserve(raw.size());
+    std::vector<std::string> short_names;
+    assign_short_names(names, short_names);
+    const int fd = folder.fd;
+    out.reserve(out.size() + names.size());
     // Made at the first link to a folder: links between sibling folders (A/TO_B and B/TO_A)
     // lead back to a folder the walk is already in under another name.
     std::vector<FolderId> on_path;
     bool on_path_known = false;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        DirEntry e;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const char* host_name = raw.names[i].name;
+        DirEntry& e = out.emplace_back();
         e.name = std::move(short_names[i]);
         e.fcb = fcb_form(e.name);
-        unsigned char t = raw[i].type;
-        bool examine = with_details && (!pattern11 || fcb_match(*pattern11, e.fcb));
+        e.host_name.assign(names[i]);
+        const unsigned char t = raw.names[i].type;
+        const bool examine = with_details && (!pattern11 || fcb_match(*pattern11, e.fcb));
         if (!examine && (t == DT_DIR || t == DT_REG)) {
             e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
-            e.host_name = std::move(names[i]);
-            out.push_back(std::move(e));
             continue;
         }
         struct stat st {};
-        if (fstatat(fd, names[i].c_str(), &st, 0) != 0)
-            continue;  // dangling link or vanished entry
-        bool is_dir = S_ISDIR(st.st_mode);
-        if (!is_dir && !S_ISREG(st.st_mode)) continue;
+        if (fstatat(fd, host_name, &st, 0) != 0) {
+            out.pop_back();  // dangling link or vanished entry
+            continue;
+        }
+        const bool is_dir = S_ISDIR(st.st_mode);
+        if (!is_dir && !S_ISREG(st.st_mode)) {
+            out.pop_back();
+            continue;
+        }
         if (is_dir && t != DT_DIR) {
             if (!on_path_known) {
                 on_path = folders_on_path(host_dir);
@@ -240,18 +308,18 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
             }
             const FolderId target{st.st_dev, st.st_ino};
             if (std::find(on_path.begin(), on_path.end(), target) != on_path.end() ||
-                links_to_ancestor(host_dir, names[i]))
+                links_to_ancestor(host_dir, e.host_name)) {
+                out.pop_back();
                 continue;
+            }
         }
         if (examine) {
-            e.attribute = attribute_of(fd, host_dir, names[i], st);
+            e.attribute = attribute_of(fd, host_dir, host_name, st);
             e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
             dos_date_time_from_host(st.st_mtime, e.date, e.time);
         } else {
             e.attribute = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
         }
-        e.host_name = std::move(names[i]);
-        out.push_back(std::move(e));
     }
     return 0;
 }
@@ -262,7 +330,7 @@ int host_examine(const std::string& host_dir, DirEntry& e) {
     if (stat(path.c_str(), &st) != 0) return 1;
     bool is_dir = S_ISDIR(st.st_mode);
     if (!is_dir && !S_ISREG(st.st_mode)) return 1;
-    e.attribute = attribute_of(-1, host_dir, e.host_name, st);
+    e.attribute = attribute_of(-1, host_dir, e.host_name.c_str(), st);
     e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
     dos_date_time_from_host(st.st_mtime, e.date, e.time);
     return 0;

@@ -24,6 +24,30 @@ constexpr int kHostDenied = 2;
 int host_list_dir(const std::string& host_dir, bool with_details, const std::string* pattern11,
                   std::vector<DirEntry>& out);
 
+// A host folder open for listing, with what one look at the open folder told: whatever a walk
+// wants to know of the folder itself comes from here rather than from its path again.
+struct HostFolder {
+    int fd = -1;
+    long long mtime_ns = -1;  // modification time, for telling whether it changed
+    long long mtime_s = 0;    // the same in whole seconds, for its DOS date
+    HostFolder() = default;
+    HostFolder(const HostFolder&) = delete;
+    HostFolder& operator=(const HostFolder&) = delete;
+    ~HostFolder();
+};
+
+// Opens a folder for listing; returns as host_list_dir does.
+int host_open_folder(const std::string& host_dir, HostFolder& out);
+
+// host_list_dir of a folder opened by host_open_folder (listed once, from its start), the
+// entries added after those already in `out`.
+int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
+                   const std::string* pattern11, std::vector<DirEntry>& out);
+
+// The DOS date and time of the folder above an open folder (its ".."); false when it cannot be
+// examined.
+bool host_parent_date_time(const HostFolder& folder, uint16_t& date, uint16_t& time);
+
 // Test seam: when set, called with each host folder about to be listed; an errno value other
 // than 0 makes the listing fail as opendir would with it. Tests run as root, whom permissions
 // never stop.

@@ -248,6 +248,43 @@ TEST_F(HostDrive, FilesByHandle) {
     EXPECT_EQ(dos_read(99, buf, 1, done), DOS_INVALID_HANDLE);
 }
 
+// "." and ".." show the times of the folder and of the one above it.
+TEST_F(HostDrive, DotEntriesCarryTheTimesOfTheFolderAndItsParent) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    fs::create_directories(dir / "outer" / "inner");
+    set_mtime(dir / "outer" / "inner", 709221601);  // 1992-06-22 14:00:01 UTC
+    set_mtime(dir / "outer", 709308000);            // 1992-06-23 14:00:00 UTC
+    FindBuffer b;
+    ASSERT_EQ(dos_find_first("C:\\OUTER\\INNER\\*.*", DOS_ATTR_DIRECTORY, b), 0);
+    EXPECT_EQ(b.name, ".");
+    EXPECT_EQ(b.date, ((1992 - 1980) << 9) | (6 << 5) | 22);
+    EXPECT_EQ(b.time, 14 << 11);
+    ASSERT_EQ(dos_find_next(b), 0);
+    EXPECT_EQ(b.name, "..");
+    EXPECT_EQ(b.date, ((1992 - 1980) << 9) | (6 << 5) | 23);
+    EXPECT_EQ(b.time, 14 << 11);
+}
+
+// A folder removed behind our back is not found, whether it had been searched before or only
+// seen in its parent; the drive itself is fine, so there is no critical error.
+TEST_F(HostDrive, FoldersRemovedBehindOurBackAreNotFound) {
+    fs::create_directories(dir / "a" / "searched");
+    fs::create_directories(dir / "a" / "listed");
+    write_file(dir / "a" / "searched" / "f.txt", "f");
+    set_mtime(dir / "a", 1000000000);  // long unchanged: its names may be remembered
+    set_mtime(dir.path(), 1000000000);
+    EXPECT_EQ(list("C:\\A\\SEARCHED\\*.*", 0).size(), 1u);
+    EXPECT_EQ(list("C:\\A\\*.*", DOS_ATTR_DIRECTORY).size(), 4u);  // ., .., LISTED, SEARCHED
+    fs::remove_all(dir / "a" / "searched");
+    fs::remove_all(dir / "a" / "listed");
+    FindBuffer b;
+    EXPECT_EQ(dos_find_first("C:\\A\\SEARCHED\\*.*", 0, b), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(dos_find_first("C:\\A\\LISTED\\*.*", 0, b), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(critical_error_code(), 0);
+    EXPECT_EQ(list("C:\\A\\*.*", DOS_ATTR_DIRECTORY).size(), 2u);
+}
+
 // Searches of the same folder one after another may share one look at it, but never hide a change.
 TEST_F(HostDrive, SearchesSeeEveryChange) {
     write_file(dir / "a.txt", "1");
