@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/catalogue.h"
@@ -118,6 +119,11 @@ struct LineWriter {
 // characters were read (they are kept). After limit characters without a LF, keeps limit - 1
 // of them and returns true, leaving the rest of the line unread. strip masks to 7 bits.
 bool read_file_line(std::string& buffer, std::size_t limit, LineReader& file, bool strip = false);
+
+// As read_file_line, without the 7-bit mask, giving the line as a view: into the reader's buffer
+// when the line lies whole in it (no copy), else into spill. The view is good until the next read.
+bool read_file_line_view(std::string_view& line, std::string& spill, std::size_t limit,
+                         LineReader& file);
 
 // Skips the rest of a line and its LF; false when the file ends first.
 bool skip_file_line(LineReader& file);

@@ -236,6 +236,33 @@ bool read_file_line(std::string& buffer, std::size_t limit, LineReader& file, bo
     }
 }
 
+bool read_file_line_view(std::string_view& line, std::string& spill, std::size_t limit,
+                         LineReader& file) {
+    const char* start = file.buffer.data() + file.pos;
+    const std::size_t available = file.end - file.pos;
+    // Up to limit characters decide: a LF among them ends the line whole, and limit characters
+    // without one make a cut line of limit - 1 with the limit-th dropped.
+    const std::size_t look = std::min(available, limit);
+    if (limit > 0 && look > 0) {
+        if (const void* lf = std::memchr(start, '\n', look)) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+            line = std::string_view(start, length);
+            file.pos += length + 1;
+            file.cut_line = false;
+            return true;
+        }
+        if (look == limit) {
+            line = std::string_view(start, limit - 1);
+            file.pos += limit;
+            file.cut_line = true;
+            return true;
+        }
+    }
+    const bool complete = read_file_line(spill, limit, file);
+    line = spill;
+    return complete;
+}
+
 // Skips the rest of a line and its LF; false when the file ends first.
 bool skip_file_line(LineReader& file) {
     for (;;) {

@@ -51,12 +51,11 @@ struct Loader {
     // A line read to its end; a NUL inside it ends the text, as it would in a C string. A line
     // longer than the limit only comes from a damaged file: the rest of it is skipped, so that
     // the records after it are still read from where they begin.
-    const std::string& text_line(std::size_t limit) {
-        if (!read_file_line(line, limit, in)) throw ReadError{};
+    std::string_view text_line(std::size_t limit) {
+        std::string_view text;
+        if (!read_file_line_view(text, line, limit, in)) throw ReadError{};
         if (in.cut_line && !skip_file_line(in)) throw ReadError{};
-        std::size_t nul = line.find('\0');
-        if (nul != std::string::npos) line.resize(nul);
-        return line;
+        return text.substr(0, text.find('\0'));
     }
 
     const char* disk_name(unsigned index) const {
@@ -151,11 +150,11 @@ void Loader::repair_member(FileRecord& file, unsigned k) {
 
 void Loader::read_strings(FileRecord& file, int marker) {
     if (marker == 'C') {
-        std::string comment = text_line(kCommentLimit);
+        std::string_view comment = text_line(kCommentLimit);
         std::size_t longest = settings.comment_length;
         if (comment.size() > longest) {
-            comment.resize(longest);
-            while (!comment.empty() && comment.back() == ' ') comment.pop_back();
+            comment = comment.substr(0, longest);
+            while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
             comments_cut = true;
         }
         file.comment.assign(comment);
@@ -273,7 +272,7 @@ LoadResult load(LineReader& in, const std::string& name, FileRecordSink* sink) {
     }
     try {
         // Only the first character counts; a longer version text is skipped to its line end.
-        const std::string& version = load.text_line(kVersionLimit);
+        const std::string_view version = load.text_line(kVersionLimit);
         load.release1 = !version.empty() && version[0] == '1';
         if (!read_counts(load)) {
             roll_back(load);

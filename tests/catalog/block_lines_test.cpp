@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/catalogue_file.h"
@@ -57,15 +58,24 @@ std::vector<Line> lines_byte_by_byte(const std::string& bytes, std::size_t limit
     return out;
 }
 
+enum class Reading { copied, viewed };
+
 std::vector<Line> lines_buffered(const std::string& bytes, std::size_t limit, bool strip,
-                                 std::size_t block) {
+                                 std::size_t block, Reading reading = Reading::copied) {
     std::vector<Line> out;
     std::size_t at = 0;
     LineReader reader = block_reader(bytes, at, block);
     for (;;) {
         Line line{false, false, {}};
         if (reader.pos == reader.end && at == bytes.size()) break;
-        line.more = read_file_line(line.text, limit, reader, strip);
+        if (reading == Reading::viewed) {
+            std::string_view view;
+            std::string spill = "left from before";
+            line.more = read_file_line_view(view, spill, limit, reader);
+            line.text.assign(view);
+        } else {
+            line.more = read_file_line(line.text, limit, reader, strip);
+        }
         line.cut = reader.cut_line;
         out.push_back(line);
         if (!line.more) break;
@@ -89,6 +99,17 @@ TEST_P(BlockLines, MatchByteByByteReadingAtEveryBlockSize) {
     const std::vector<Line> expected = lines_byte_by_byte(c.bytes, c.limit, c.strip);
     for (std::size_t block : {1u, 2u, 3u, 4u, 5u, 7u, 64u, 4096u}) {
         EXPECT_EQ(lines_buffered(c.bytes, c.limit, c.strip, block), expected) << "block " << block;
+    }
+}
+
+// The view of a line, into the buffer or the spill string, is the line the copy would be.
+TEST_P(BlockLines, ViewsMatchByteByByteReadingAtEveryBlockSize) {
+    const LineCase& c = GetParam();
+    if (c.strip) GTEST_SKIP() << "views are never masked";
+    const std::vector<Line> expected = lines_byte_by_byte(c.bytes, c.limit, false);
+    for (std::size_t block : {1u, 2u, 3u, 4u, 5u, 7u, 64u, 4096u}) {
+        EXPECT_EQ(lines_buffered(c.bytes, c.limit, false, block, Reading::viewed), expected)
+            << "block " << block;
     }
 }
 
@@ -121,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"NulInside", std::string("a\0b\nc\n", 6), 10, false},
                       LineCase{"HighBitKept", kHigh + "\n" + kHigh, 10, false},
                       LineCase{"HighBitStripped", kHigh + "\n" + kHigh + "x\n", 3, true},
+                      LineCase{"LimitAtTheLf", "abcd\n", 5, false},
+                      LineCase{"LimitOneAfterTheLf", "abcd\nx", 6, false},
                       LineCase{"LongComments",
                                std::string(1500, 'c') + "\n" + std::string(1023, 'd') + "\n", 1024,
                                false}),

@@ -234,6 +234,54 @@ TEST_F(SaveGet, LoadSaveAndMergeThroughTheQuestions) {
     EXPECT_EQ(duplicate_checks, 1);
 }
 
+// A catalogue of several megabytes: the load readies the heap for the whole file at once, and
+// long texts cross the read blocks. Loaded, it saves back to the same bytes; merged into itself it
+// doubles; a file cut short ends in the read error, and the whole one loads after it.
+TEST_F(SaveGet, ALargeCatalogueLoadsBackByteForByteAndMerges) {
+    constexpr unsigned kFiles = 8000;
+    allocate(2 * kFiles + 1, 64, 20);
+    settings.comment_length = max_comment_length;
+    for (int d = 0; d < 10; ++d) add_disk("DISK" + std::to_string(d));
+    for (std::uint16_t j = 1; j < 31; ++j)
+        add_subdir((j - 1) / 3, "\\" + std::string(253, 'a' + j % 26));
+    const std::size_t lengths[] = {1023, 17, 0, 1023, 15, 16, 1000, 900};
+    for (unsigned k = 0; k < kFiles; ++k) {
+        const std::uint16_t disk = static_cast<std::uint16_t>(k * 10 / kFiles);
+        add_file("F" + std::to_string(k), "TXT", disk, 0, false,
+                 std::string(lengths[k % 8], static_cast<char>('a' + k % 26)),
+                 std::string(lengths[(k + 3) % 8] % 255, static_cast<char>('A' + k % 26)));
+    }
+    save();
+    const std::string saved = host("DSKVAULT.DIR");
+    ASSERT_GT(saved.size(), std::size_t{4} << 20);
+
+    get(0, "N");  // replaced, not merged
+    ASSERT_EQ(catalogue.file_count, kFiles);
+    EXPECT_EQ(catalogue.subdir_count, 31);
+    EXPECT_EQ(catalogue.files[kFiles - 1].comment,
+              std::string(lengths[(kFiles - 1) % 8], 'a' + (kFiles - 1) % 26));
+    save();
+    EXPECT_EQ(host("DSKVAULT.DIR"), saved);
+
+    get(0, "Y");
+    ASSERT_EQ(catalogue.file_count, 2 * kFiles);
+    EXPECT_EQ(catalogue.disk_count, 20);
+    EXPECT_EQ(catalogue.files[kFiles].comment, catalogue.files[0].comment);
+    EXPECT_EQ(disk_of(catalogue.files[kFiles]), 10);
+
+    ASSERT_TRUE(write_file(dir / "CUT.DIR", saved.substr(0, saved.size() / 2)));
+    catalogue.file_name = "C:\\CUT.DIR";
+    get(0, "NY");  // not merged; the unsaved merge given up
+    const std::vector<std::string> texts = recorded_texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.starts_with("Error reading database, nv, ns, nf = 9, 30, ");
+    })) << printed();
+    EXPECT_EQ(catalogue.file_count, 0);
+    catalogue.file_name = "C:\\DSKVAULT.DIR";
+    get(0);
+    EXPECT_EQ(catalogue.file_count, kFiles);
+}
+
 TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
     one_disk("KEEP", "");
     queue_keys("Y");                              // merge
