@@ -67,6 +67,16 @@ std::string pad(std::string text, size_t width) {
     return text;
 }
 
+// A name field's bytes up to its NUL (and never past the field), cut or padded with blanks to
+// the width; a line's two fields cost no string of their own.
+template <size_t N>
+void append_padded(std::string& out, const char (&field)[N], size_t width) {
+    size_t n = 0;
+    while (n < N && n < width && field[n] != '\0') ++n;
+    out.append(field, n);
+    out.append(width - n, ' ');
+}
+
 const FileRecord* record_at(uint32_t index) {
     return index < catalogue.file_count ? &catalogue.files[index] : nullptr;
 }
@@ -85,8 +95,8 @@ void file_columns(std::string& out, const FileRecord& file, const FileRecord* pr
     if (settings.name_style == name_style_dotted) {
         out += pad(dotted_name(file), 12);
     } else {
-        out += pad(file.name, 9);
-        out += pad(file.extension, 3);
+        append_padded(out, file.name, 9);
+        append_padded(out, file.extension, 3);
     }
     if (settings.field_duplicate) out += same_name(file, previous) ? '*' : ' ';
     if (settings.field_size) append_number(out, file.size, 8);
