@@ -99,6 +99,16 @@ struct LineReader {
     }
     // Exactly n bytes into out; false when fewer were there.
     bool read(char* out, std::size_t n);
+    // The next n bytes where they lie whole in the buffer, else read into spare; null when fewer
+    // were there. Good until the next read.
+    const char* take(char* spare, std::size_t n) {
+        if (end - pos >= n) {
+            const char* at = buffer.data() + pos;
+            pos += n;
+            return at;
+        }
+        return read(spare, n) ? spare : nullptr;
+    }
     bool fill();
 };
 

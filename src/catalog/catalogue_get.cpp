@@ -76,10 +76,9 @@ int load_named_file() {
     LoadResult result;
     {
         // The file's texts become about as many bytes of heap, allocated in file order.
-        begin_heap_run(file_bytes(file));
+        const HeapRun run(file_bytes(file));
         LineReader in = dos_line_reader(file, kCatalogueBlockBytes);
         result = load_catalogue(in, name);
-        end_heap_run();
     }
     bool closed = file.close() == DOS_OK;
     if (result.status == LoadResult::loaded) finish_load(result, closed);

@@ -175,8 +175,9 @@ void Loader::read_files() {
         // The fixed fields are all set from the record; the texts only where the file has them.
         file.comment.clear();
         file.category.clear();
-        if (!in.read(record, file_record_bytes(kStandard))) throw ReadError{};
-        FileFields fields = decode_file(record, kStandard);
+        const char* bytes = in.take(record, file_record_bytes(kStandard));
+        if (bytes == nullptr) throw ReadError{};
+        FileFields fields = decode_file(bytes, kStandard);
         // A disk beyond this file's disks stays recognisably out of range after renumbering.
         fields.disk = fields.disk + d0 < d ? fields.disk + d0 : kDiskMask;
         apply_file_fields(fields, file);

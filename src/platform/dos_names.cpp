@@ -1,6 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -92,12 +93,14 @@ bool all_ascii(std::string_view s) {
     return true;
 }
 
-std::string alias_basis(const std::string& host, std::string& ext) {
-    size_t start = host.find_first_not_of('.');
-    std::string stem = start == std::string::npos ? std::string() : host.substr(start);
-    size_t dot = stem.rfind('.');
-    std::string base = dot == std::string::npos ? stem : stem.substr(0, dot);
-    std::string extension = dot == std::string::npos ? std::string() : stem.substr(dot + 1);
+std::string alias_basis(std::string_view host, std::string& ext) {
+    const size_t start = host.find_first_not_of('.');
+    const std::string_view stem =
+        start == std::string_view::npos ? std::string_view() : host.substr(start);
+    const size_t dot = stem.rfind('.');
+    const std::string_view base = stem.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : stem.substr(dot + 1);
     std::string basis;
     for (unsigned char c : base) {
         if (c == ' ' || c == '.') continue;
@@ -287,14 +290,18 @@ void assign_short_names(const std::vector<std::string_view>& host_names,
     std::unordered_map<std::string, unsigned> next_number;
     for (size_t i : need_alias) {
         std::string ext;
-        std::string basis = alias_basis(std::string(dos_name(i)), ext);
+        const std::string basis = alias_basis(dos_name(i), ext);
         unsigned& n = next_number.try_emplace(basis + "." + ext, 1).first->second;
         for (;; ++n) {
-            std::string tail = "~" + std::to_string(n);
-            std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
-            if (!ext.empty()) candidate += "." + ext;
+            // BASIS~N.EXT, the basis cut to leave room for the tail: at most 12 characters.
+            char tail[16] = {'~'};
+            const size_t tail_length =
+                static_cast<size_t>(std::to_chars(tail + 1, tail + sizeof tail, n).ptr - tail);
+            std::string& candidate = out[i];
+            candidate.assign(basis, 0, 8 - tail_length);
+            candidate.append(tail, tail_length);
+            if (!ext.empty()) candidate.append(1, '.').append(ext);
             if (taken.insert(candidate)) {
-                out[i] = std::move(candidate);
                 ++n;
                 break;
             }

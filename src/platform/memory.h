@@ -38,4 +38,12 @@ void memory_reset();
 void begin_heap_run(std::size_t bytes);
 void end_heap_run();
 
+// A heap run for the life of a scope, ended however the scope is left.
+struct HeapRun {
+    explicit HeapRun(std::size_t bytes) { begin_heap_run(bytes); }
+    ~HeapRun() { end_heap_run(); }
+    HeapRun(const HeapRun&) = delete;
+    HeapRun& operator=(const HeapRun&) = delete;
+};
+
 }  // namespace dkv

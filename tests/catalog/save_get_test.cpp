@@ -1,4 +1,5 @@
 // Saving and loading through the DOS file services: a host folder as C:, a floppy image as A:.
+#include "catalog/rescue.h"
 #include "catalogue_fixture.h"
 #include "config/config_extras.h"
 #include "config/config_file.h"
@@ -280,6 +281,19 @@ TEST_F(SaveGet, ALargeCatalogueLoadsBackByteForByteAndMerges) {
     catalogue.file_name = "C:\\DSKVAULT.DIR";
     get(0);
     EXPECT_EQ(catalogue.file_count, kFiles);
+}
+
+// Each rescue file an earlier run left is named once, in the order the names are taken; a folder
+// of such a name and names outside the list are not.
+TEST_F(SaveGet, StartUpNamesTheRescueFilesThatAreThere) {
+    for (const char* name : {"DSKVAULT.S02", "DSKVAULT.SAV", "dskvault.s10", "DSKVAULT.SXY"})
+        ASSERT_TRUE(write_file(dir / name, "kept"));
+    std::filesystem::create_directory(dir / "DSKVAULT.S03");
+    reset_console_for_test();
+    mention_rescue_files();
+    const std::string said = "Unsaved changes of an earlier run were written to C:\\DSKVAULT.";
+    EXPECT_EQ(recorded_texts(),
+              (std::vector<std::string>{said + "SAV", said + "S02", said + "S10"}));
 }
 
 TEST_F(SaveGet, MissingFileKeepsTheCatalogueAndTheNewName) {
