@@ -320,5 +320,27 @@ TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
     EXPECT_TRUE(on_screen("Sorting..."));
 }
 
+// Forty files of distinct names and sizes: a subset already strictly in key order is what the
+// full sort makes of it, and one pair out of order is still sorted whole.
+TEST_F(SelectTest, ASubsetInStrictOrderComesOutAsTheFullSortLeavesIt) {
+    disk("D1");
+    for (int i = 0; i < 40; ++i)
+        file("F" + std::to_string(100 + (i * 7) % 40) + ".TXT", 0, 0, std::uint32_t(1000 - i));
+    for (const std::vector<int>& keys : {std::vector<int>{1}, std::vector<int>{-6}}) {
+        set_sort_keys({keys[0]});
+        subset_all();
+        ASSERT_EQ(sort_subset(1), 0);
+        Indices in_order = subset();
+        Indices expected = in_order;
+        reference_sort(expected, compare_files);
+        ASSERT_EQ(sort_subset(1), 0);
+        EXPECT_EQ(subset(), expected) << keys[0];
+        EXPECT_EQ(subset(), in_order) << keys[0];
+        std::swap(file_subset.entries[3], file_subset.entries[30]);
+        ASSERT_EQ(sort_subset(1), 0);
+        EXPECT_EQ(subset(), in_order) << keys[0];
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test
