@@ -8,7 +8,7 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 
 namespace dkv {
@@ -28,9 +28,11 @@ uint64_t host_free_memory() {
 constexpr long long kHostFigureLifeNs = 20'000'000;  // 20 ms
 
 uint64_t cached_host_free_memory() {
-    long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
+    // The coarse clock (a few milliseconds' resolution) is read from memory the kernel keeps,
+    // without the precise clock's work: this is asked after every file a walk indexes.
+    struct timespec coarse {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse);
+    const long long now = coarse.tv_sec * 1'000'000'000LL + coarse.tv_nsec;
     MemoryState& m = memory_state;
     if (!m.host_known || now - m.host_read_ns >= kHostFigureLifeNs) {
         m.host_bytes = host_free_memory();
