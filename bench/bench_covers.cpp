@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,46 @@ void BM_PrThreeColumns(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrThreeColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The covers process and pr in turns, each iteration one of each and both through /bin/sh (pr
+// needs it for its redirection, so dskvault pays for one too): the time shown is the covers',
+// x_pr their time over pr's, pair by pair.
+void BM_CoversAgainstPr(benchmark::State& state) {
+    Prepared& p = prepared();
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
+    const std::string pr = "pr -3 -t '" + (p.space.path / "names.txt").string() + "' > '" +
+                           (p.space.path / "pr.txt").string() + "'";
+    const fs::path previous = fs::current_path();
+    fs::current_path(p.space.path);
+    setenv("DKVKEYS", p.keys.c_str(), 1);
+    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
+    unsetenv("DKVPRINT");
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        fs::remove(p.space.path / "COVERS.TXT");
+        auto start = std::chrono::steady_clock::now();
+        if (spawn_and_wait({"/bin/sh", "-c", "exec '" + program.string() + "'"}) != 0) {
+            state.SkipWithError("dskvault did not end cleanly");
+            break;
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        ours += took;
+        start = std::chrono::steady_clock::now();
+        if (spawn_and_wait({"/bin/sh", "-c", pr}) != 0) {
+            state.SkipWithError("pr failed");
+            break;
+        }
+        theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    unsetenv("DKVKEYS");
+    unsetenv("DKVCLOCK");
+    fs::current_path(previous);
+    state.counters["pr_ms"] = 1000 * theirs / double(state.iterations());
+    state.counters["x_pr"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_CoversAgainstPr)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
