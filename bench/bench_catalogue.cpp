@@ -302,16 +302,7 @@ BENCHMARK(BM_GetAndSaveUpperLimitVsCp)->Unit(benchmark::kMillisecond)->UseManual
 // timing whole dskvault processes on it.
 int write_catalogue_files(const std::string& folder) {
     std::ofstream(folder + "/DSKVAULT.DIR", std::ios::binary) << bench::written_catalogue();
-    ConfigExtras extras;
-    const ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    std::ofstream(folder + "/DSKVAULT.CNF", std::ios::binary) << encode_config(settings, extras);
+    std::ofstream(folder + "/DSKVAULT.CNF", std::ios::binary) << bench::config_bytes(settings);
     return 0;
 }
 

@@ -45,16 +45,7 @@ std::string names_only_config() {
     s.max_disks = kDisks;
     s.field_size = s.field_date = s.field_time = s.field_seconds = s.field_volume = 0;
     s.field_subdir = s.field_archive = s.field_comment = s.field_category = 0;
-    ConfigExtras extras;
-    const ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    return encode_config(s, extras);
+    return bench::config_bytes(s);
 }
 
 struct Prepared {
@@ -156,37 +147,18 @@ BENCHMARK(BM_PrThreeColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CoversAgainstPr(benchmark::State& state) {
     Prepared& p = prepared();
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
-    const std::string pr = "pr -3 -t '" + (p.space.path / "names.txt").string() + "' > '" +
-                           (p.space.path / "pr.txt").string() + "'";
     const fs::path previous = fs::current_path();
     fs::current_path(p.space.path);
     setenv("DKVKEYS", p.keys.c_str(), 1);
     setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
     unsetenv("DKVPRINT");
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        fs::remove(p.space.path / "COVERS.TXT");
-        auto start = std::chrono::steady_clock::now();
-        if (spawn_and_wait({"/bin/sh", "-c", "exec '" + program.string() + "'"}) != 0) {
-            state.SkipWithError("dskvault did not end cleanly");
-            break;
-        }
-        const double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took);
-        ours += took;
-        start = std::chrono::steady_clock::now();
-        if (spawn_and_wait({"/bin/sh", "-c", pr}) != 0) {
-            state.SkipWithError("pr failed");
-            break;
-        }
-        theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    bench::time_against_peer(state, "exec '" + program.string() + "'",
+                             "pr -3 -t '" + (p.space.path / "names.txt").string() + "' > '" +
+                                 (p.space.path / "pr.txt").string() + "'",
+                             "pr", [&] { fs::remove(p.space.path / "COVERS.TXT"); });
     unsetenv("DKVKEYS");
     unsetenv("DKVCLOCK");
     fs::current_path(previous);
-    state.counters["pr_ms"] = 1000 * theirs / double(state.iterations());
-    state.counters["x_pr"] = theirs > 0 ? ours / theirs : 0;
 }
 BENCHMARK(BM_CoversAgainstPr)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -102,16 +102,7 @@ std::string largest_config() {
     s.max_files = 16384;
     s.max_subdirs = 2;
     s.max_disks = kDisks;
-    ConfigExtras extras;
-    const ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    return encode_config(s, extras);
+    return bench::config_bytes(s);
 }
 
 struct Prepared {
@@ -232,38 +223,19 @@ void BM_ImportAgainstJoin(benchmark::State& state) {
     Prepared& p = prepared();
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
     write_bytes(p.space.path / "run.keys", std::string(kImportKeys) + "<C-q>y");
-    const std::string join = "LC_ALL=C join '" + (p.space.path / "names.txt").string() + "' '" +
-                             (p.space.path / "DESC.TXT").string() + "' > '" +
-                             (p.space.path / "joined.txt").string() + "'";
     const fs::path previous = fs::current_path();
     fs::current_path(p.space.path);
     setenv("DKVKEYS", (p.space.path / "run.keys").c_str(), 1);
     setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
     write_bytes(p.space.path / "DSKVAULT.DIR", p.catalogue);  // the import leaves it unchanged
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        // Through a shell, as join is, so that both pay for one.
-        if (spawn_and_wait({"/bin/sh", "-c", "exec '" + program.string() + "'"}) != 0) {
-            state.SkipWithError("dskvault did not end cleanly");
-            break;
-        }
-        const double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took);
-        ours += took;
-        start = std::chrono::steady_clock::now();
-        if (spawn_and_wait({"/bin/sh", "-c", join}) != 0) {
-            state.SkipWithError("join failed");
-            break;
-        }
-        theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    bench::time_against_peer(state, "exec '" + program.string() + "'",
+                             "LC_ALL=C join '" + (p.space.path / "names.txt").string() + "' '" +
+                                 (p.space.path / "DESC.TXT").string() + "' > '" +
+                                 (p.space.path / "joined.txt").string() + "'",
+                             "join");
     unsetenv("DKVKEYS");
     unsetenv("DKVCLOCK");
     fs::current_path(previous);
-    state.counters["join_ms"] = 1000 * theirs / double(state.iterations());
-    state.counters["x_join"] = theirs > 0 ? ours / theirs : 0;
 }
 BENCHMARK(BM_ImportAgainstJoin)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -60,16 +60,7 @@ std::string every_field_config() {
     s.max_subdirs = kSubdirs + 1;
     s.max_disks = kDisks;
     s.field_duplicate = 1;
-    ConfigExtras extras;
-    const ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    return encode_config(s, extras);
+    return bench::config_bytes(s);
 }
 
 struct Prepared {

@@ -6,8 +6,13 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -53,6 +58,36 @@ inline int spawn_and_wait(std::vector<std::string> args) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two shell command lines in turns, one of each an iteration, both through /bin/sh so that both
+// pay for one shell; before_each runs untimed ahead of ours. The iteration's time (manual time) is
+// ours; the counters PEER_ms and x_PEER give the peer's mean and our time over the peer's.
+inline void time_against_peer(benchmark::State& state, const std::string& ours,
+                              const std::string& peer, const std::string& peer_name,
+                              const std::function<void()>& before_each = {}) {
+    using clock = std::chrono::steady_clock;
+    double our_seconds = 0, peer_seconds = 0;
+    for (auto _ : state) {
+        if (before_each) before_each();
+        auto start = clock::now();
+        if (spawn_and_wait({"/bin/sh", "-c", ours}) != 0) {
+            state.SkipWithError("our process did not end cleanly");
+            break;
+        }
+        const double took = std::chrono::duration<double>(clock::now() - start).count();
+        state.SetIterationTime(took);
+        our_seconds += took;
+        start = clock::now();
+        if (spawn_and_wait({"/bin/sh", "-c", peer}) != 0) {
+            state.SkipWithError((peer_name + " failed").c_str());
+            break;
+        }
+        peer_seconds += std::chrono::duration<double>(clock::now() - start).count();
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters[peer_name + "_ms"] = 1000 * peer_seconds / runs;
+    state.counters["x_" + peer_name] = peer_seconds > 0 ? our_seconds / peer_seconds : 0;
 }
 
 }  // namespace dkv::bench
