@@ -81,22 +81,17 @@ Prepared& prepared() {
 
 void BM_CoversOfAllDisksToDiskFile(benchmark::State& state) {
     Prepared& p = prepared();
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
-    const fs::path previous = fs::current_path();
-    fs::current_path(p.space.path);
-    setenv("DKVKEYS", p.keys.c_str(), 1);
-    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
     unsetenv("DKVPRINT");
-    for (auto _ : state) {
-        fs::remove(p.space.path / "COVERS.TXT");
-        if (spawn_and_wait({program.string()}) != 0) {
-            state.SkipWithError("dskvault did not end cleanly");
-            break;
+    {
+        const bench::HeadlessScope headless(p.space.path, p.keys);
+        for (auto _ : state) {
+            fs::remove(p.space.path / "COVERS.TXT");
+            if (spawn_and_wait({bench::dskvault_program().string()}) != 0) {
+                state.SkipWithError("dskvault did not end cleanly");
+                break;
+            }
         }
     }
-    unsetenv("DKVKEYS");
-    unsetenv("DKVCLOCK");
-    fs::current_path(previous);
     std::ifstream in(p.space.path / "COVERS.TXT", std::ios::binary);
     const std::string covers((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
@@ -146,19 +141,12 @@ BENCHMARK(BM_PrThreeColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
 // x_pr their time over pr's, pair by pair.
 void BM_CoversAgainstPr(benchmark::State& state) {
     Prepared& p = prepared();
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
-    const fs::path previous = fs::current_path();
-    fs::current_path(p.space.path);
-    setenv("DKVKEYS", p.keys.c_str(), 1);
-    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
     unsetenv("DKVPRINT");
-    bench::time_against_peer(state, "exec '" + program.string() + "'",
+    const bench::HeadlessScope headless(p.space.path, p.keys);
+    bench::time_against_peer(state, "exec '" + bench::dskvault_program().string() + "'",
                              "pr -3 -t '" + (p.space.path / "names.txt").string() + "' > '" +
                                  (p.space.path / "pr.txt").string() + "'",
                              "pr", [&] { fs::remove(p.space.path / "COVERS.TXT"); });
-    unsetenv("DKVKEYS");
-    unsetenv("DKVCLOCK");
-    fs::current_path(previous);
 }
 BENCHMARK(BM_CoversAgainstPr)->Unit(benchmark::kMillisecond)->UseManualTime();
 

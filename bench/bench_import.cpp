@@ -126,27 +126,20 @@ Prepared& prepared() {
 // Runs dskvault in the workspace with the key script, a fresh copy of the catalogue each time.
 void run_process(benchmark::State& state, const std::string& keys) {
     Prepared& p = prepared();
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
     const fs::path script = p.space.path / "run.keys";
     write_bytes(script, keys);
-    const fs::path previous = fs::current_path();
-    fs::current_path(p.space.path);
-    setenv("DKVKEYS", script.c_str(), 1);
-    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
+    const bench::HeadlessScope headless(p.space.path, script);
     for (auto _ : state) {
         state.PauseTiming();
         write_bytes(p.space.path / "DSKVAULT.DIR", p.catalogue);
         std::error_code ignored;
         fs::remove(p.space.path / "DSKVAULT.BAK", ignored);
         state.ResumeTiming();
-        if (spawn_and_wait({program.string()}) != 0) {
+        if (spawn_and_wait({bench::dskvault_program().string()}) != 0) {
             state.SkipWithError("dskvault did not end cleanly");
             break;
         }
     }
-    unsetenv("DKVKEYS");
-    unsetenv("DKVCLOCK");
-    fs::current_path(previous);
 }
 
 // Load the offered catalogue; "Import comments" from DESC.TXT: strip, fn.ext, name at 1,
@@ -221,21 +214,14 @@ BENCHMARK(BM_JoinSameNames)->Unit(benchmark::kMillisecond)->UseRealTime();
 // import's, x_join the import's time over join's, pair by pair.
 void BM_ImportAgainstJoin(benchmark::State& state) {
     Prepared& p = prepared();
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
     write_bytes(p.space.path / "run.keys", std::string(kImportKeys) + "<C-q>y");
-    const fs::path previous = fs::current_path();
-    fs::current_path(p.space.path);
-    setenv("DKVKEYS", (p.space.path / "run.keys").c_str(), 1);
-    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
     write_bytes(p.space.path / "DSKVAULT.DIR", p.catalogue);  // the import leaves it unchanged
-    bench::time_against_peer(state, "exec '" + program.string() + "'",
+    const bench::HeadlessScope headless(p.space.path, p.space.path / "run.keys");
+    bench::time_against_peer(state, "exec '" + bench::dskvault_program().string() + "'",
                              "LC_ALL=C join '" + (p.space.path / "names.txt").string() + "' '" +
                                  (p.space.path / "DESC.TXT").string() + "' > '" +
                                  (p.space.path / "joined.txt").string() + "'",
                              "join");
-    unsetenv("DKVKEYS");
-    unsetenv("DKVCLOCK");
-    fs::current_path(previous);
 }
 BENCHMARK(BM_ImportAgainstJoin)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -87,21 +87,16 @@ Prepared& prepared() {
 
 void BM_ListAllFilesToDiskFile(benchmark::State& state) {
     Prepared& p = prepared();
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "dskvault";
-    const fs::path previous = fs::current_path();
-    fs::current_path(p.space.path);
-    setenv("DKVKEYS", p.keys.c_str(), 1);
-    setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
-    for (auto _ : state) {
-        fs::remove(p.space.path / "LIST.TXT");
-        if (spawn_and_wait({program.string()}) != 0) {
-            state.SkipWithError("dskvault did not end cleanly");
-            break;
+    {
+        const bench::HeadlessScope headless(p.space.path, p.keys);
+        for (auto _ : state) {
+            fs::remove(p.space.path / "LIST.TXT");
+            if (spawn_and_wait({bench::dskvault_program().string()}) != 0) {
+                state.SkipWithError("dskvault did not end cleanly");
+                break;
+            }
         }
     }
-    unsetenv("DKVKEYS");
-    unsetenv("DKVCLOCK");
-    fs::current_path(previous);
     std::ifstream in(p.space.path / "LIST.TXT", std::ios::binary);
     const std::string listing((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());

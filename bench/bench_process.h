@@ -60,6 +60,34 @@ inline int spawn_and_wait(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The dskvault built beside the running benchmark.
+inline std::filesystem::path dskvault_program() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "dskvault";
+}
+
+// While it lives, the current folder is `folder` and dskvault runs headless from the key script
+// `keys` with the test clock; the folder and the environment are put back after.
+class HeadlessScope {
+public:
+    HeadlessScope(const std::filesystem::path& folder, const std::filesystem::path& keys)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+        setenv("DKVKEYS", keys.c_str(), 1);
+        setenv("DKVCLOCK", "2026-12-22 12:00:00", 1);
+    }
+    ~HeadlessScope() {
+        unsetenv("DKVKEYS");
+        unsetenv("DKVCLOCK");
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    HeadlessScope(const HeadlessScope&) = delete;
+    HeadlessScope& operator=(const HeadlessScope&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // Two shell command lines in turns, one of each an iteration, both through /bin/sh so that both
 // pay for one shell; before_each runs untimed ahead of ours. The iteration's time (manual time) is
 // ours; the counters PEER_ms and x_PEER give the peer's mean and our time over the peer's.

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "floor_walk.h"
 #include "platform/dos.h"
 #include "platform/drive.h"
 
@@ -133,49 +134,15 @@ BENCHMARK(BM_HostTreeWalk)
     ->Iterations(5)
     ->UseRealTime();
 
-// The least any walk that reads each file's DOS attributes must do, below all our layers: per
-// folder open and read it; per entry one fstatat and one user.DOSATTRIB read (getxattrat), both
-// relative to the open folder. Its ratio to find is the floor for BM_HostTreeWalk's.
-size_t bare_walk(int parent, const char* name) {
-    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        close(fd);
-        return 0;
-    }
-    size_t files = 0;
-    std::vector<std::string> subdirs;
-    while (dirent* d = readdir(dir)) {
-        if (d->d_name[0] == '.' &&
-            (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
-            continue;
-        struct stat st {};
-        if (fstatat(fd, d->d_name, &st, 0) != 0) continue;
-        char value[256];
-        struct {
-            uint64_t value;
-            uint32_t size;
-            uint32_t flags;
-        } args{reinterpret_cast<uintptr_t>(value), sizeof value, 0};
-        syscall(464, fd, d->d_name, 0, "user.DOSATTRIB", &args, sizeof args);
-        if (S_ISDIR(st.st_mode))
-            subdirs.push_back(d->d_name);
-        else
-            ++files;
-    }
-    for (const std::string& s : subdirs) files += bare_walk(fd, s.c_str());
-    closedir(dir);
-    return files;
-}
-
+// bench/floor_walk.h: the least any walk that reads each file's DOS attributes must do. Its
+// ratio to find is the floor for BM_HostTreeWalk's.
 void BM_HostTreeSystemCallFloor(benchmark::State& state) {
     Trees& t = trees();
     size_t files = 0;
     double ours = 0, find = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        files = bare_walk(AT_FDCWD, t.host_tree.c_str());
+        files = dkv::bench::floor_walk(AT_FDCWD, t.host_tree.c_str());
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         find += seconds_of_find(t.host_tree);
