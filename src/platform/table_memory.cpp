@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace dkv {
 
@@ -19,7 +20,12 @@ std::size_t mapped_length(std::size_t bytes) {
 }  // namespace
 
 void* table_allocate(std::size_t bytes) {
-    if (bytes < kMappedFrom) return ::operator new(bytes);
+    if (bytes < kMappedFrom) {
+        // calloc knows memory fresh from the system is zero already and leaves it untouched.
+        void* memory = std::calloc(1, bytes == 0 ? 1 : bytes);
+        if (!memory) throw std::bad_alloc();
+        return memory;
+    }
     const std::size_t length = mapped_length(bytes);
     // Mapped a huge page longer, so that an aligned start lies inside; the ends are given back.
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
@@ -39,7 +45,7 @@ void* table_allocate(std::size_t bytes) {
 void table_release(void* memory, std::size_t bytes) noexcept {
     if (!memory) return;
     if (bytes < kMappedFrom) {
-        ::operator delete(memory);
+        std::free(memory);
         return;
     }
     munmap(memory, mapped_length(bytes));

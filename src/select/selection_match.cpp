@@ -77,13 +77,13 @@ bool from(const std::optional<std::string>& start, std::string_view value) {
 
 // Comment and category: with an entry the text must exist and match; without one, the file must
 // have no text.
-bool text_selected(const std::optional<std::string>& pattern, const std::string& text) {
+bool text_selected(const std::optional<std::string>& pattern, std::string_view text) {
     if (!pattern) return text.empty();
     return !text.empty() && wildcard_match(*pattern, text);
 }
 
 // The twin that rejects: without an entry it rejects nothing.
-bool text_rejected(const std::optional<std::string>& pattern, const std::string& text) {
+bool text_rejected(const std::optional<std::string>& pattern, std::string_view text) {
     return pattern && !text.empty() && wildcard_match(*pattern, text);
 }
 

@@ -156,14 +156,14 @@ protected:
             } else if (f.subdir != 0) {
                 ASSERT_LT(f.subdir, catalogue.subdir_count);
                 EXPECT_EQ(catalogue.subdirs[f.subdir].disk, disk_of(f));
-                EXPECT_EQ(catalogue.subdirs[f.subdir].name, "\\" + f.comment);
+                EXPECT_EQ(catalogue.subdirs[f.subdir].name, "\\" + f.comment.str());
             }
         }
     }
     static std::string comments() {
         std::string out;
         for (unsigned i = 0; i < catalogue.file_count; ++i)
-            out += std::to_string(disk_of(catalogue.files[i])) + catalogue.files[i].comment + " ";
+            out += std::to_string(disk_of(catalogue.files[i])) + catalogue.files[i].comment.str() + " ";
         return out;
     }
 };

@@ -45,5 +45,58 @@ TEST(TableMemory, TablesOfRecordsCopyAndGrow) {
     EXPECT_TRUE(table.empty());
 }
 
+// Records whose zero bytes are their default are never constructed; counted here.
+int constructed = 0;
+struct ZeroRecord {
+    ZeroRecord() { ++constructed; }
+    int number = 0;
+    std::string* text = nullptr;
+};
+struct FlaggedRecord {
+    char flag = 'N';
+};
+
+}  // namespace
+
+template <>
+inline constexpr bool zero_is_default<ZeroRecord> = true;
+
+namespace {
+
+// Growing onto fresh memory, shrinking, and growing again: zero-valid records come back zero
+// without a constructor run; others are constructed as a vector would.
+TEST(TableMemory, ZeroValidRecordsNeedNoConstruction) {
+    for (const std::size_t count : {std::size_t{10}, std::size_t{20000}}) {  // heap and mapped
+        constructed = 0;
+        Table<ZeroRecord> table(count);
+        EXPECT_EQ(constructed, 0);
+        for (auto& record : table) EXPECT_EQ(record.number, 0);
+        table[count - 1].number = 7;
+        table[1].number = 5;
+        table.resize(1);
+        table.resize(count);
+        EXPECT_EQ(table[1].number, 0);
+        EXPECT_EQ(table[count - 1].number, 0);
+        EXPECT_EQ(constructed, 0);
+    }
+    Table<FlaggedRecord> flagged(3);
+    flagged.resize(5);
+    for (const auto& record : flagged) EXPECT_EQ(record.flag, 'N');
+}
+
+// An element appended from the table itself survives the reallocation it causes.
+TEST(TableMemory, AppendingOneOfItsOwnRecords) {
+    Table<std::string> table;
+    table.push_back(std::string(100, 'x'));
+    for (int i = 0; i < 40; ++i) table.push_back(table[0]);
+    EXPECT_EQ(table.size(), 41u);
+    EXPECT_EQ(table.back(), std::string(100, 'x'));
+    Table<std::uint32_t> numbers;
+    numbers.assign(5, 9);
+    numbers.clear();
+    numbers.resize(3);
+    EXPECT_EQ(numbers[2], 0u);  // cleared entries read back as zero
+}
+
 }  // namespace
 }  // namespace dkv

@@ -20,7 +20,7 @@ public:
     // Keeps the waiting records that matched and the archives of their members, moved down to
     // the end of the kept ones, with each member pointed at its archive's new place.
     void end_disk();
-    std::vector<std::uint32_t> found;  // places in the file table of the matching records
+    Table<std::uint32_t> found;  // places in the file table of the matching records
 
 private:
     std::uint32_t kept = 0;   // records kept so far, in the file table's first places
