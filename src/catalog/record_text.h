@@ -94,9 +94,9 @@ private:
         other.local_[0] = '\0';
     }
 
-    char* heap_ = nullptr;         // null: the text is in local_
-    std::uint32_t size_ = 0;       // characters, without the NUL
-    std::uint32_t capacity_ = 0;   // characters heap_ holds, without the NUL
+    char* heap_ = nullptr;        // null: the text is in local_
+    std::uint32_t size_ = 0;      // characters, without the NUL
+    std::uint32_t capacity_ = 0;  // characters heap_ holds, without the NUL
     char local_[kLocalLength + 1] = {};
 };
 

@@ -9,12 +9,20 @@ namespace dkv {
 
 namespace {
 
+constexpr std::size_t kPage = std::size_t{4} << 10;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMappedFrom = std::size_t{1} << 20;  // below this, waste would outweigh
+// From this size a table is mapped: fresh pages cost nothing until touched, where calloc would
+// clear the heap's recycled memory whole. (16384 subset entries are 64 KiB, most never touched.)
+constexpr std::size_t kMappedFrom = std::size_t{64} << 10;
+constexpr std::size_t kHugeFrom = std::size_t{1} << 20;  // below this, waste would outweigh
 
-// A mapping's length: the bytes rounded up to whole huge pages.
+std::size_t round_up(std::size_t bytes, std::size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// A mapping's length: whole huge pages for a huge table, else whole pages.
 std::size_t mapped_length(std::size_t bytes) {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    return round_up(bytes, bytes >= kHugeFrom ? kHugePage : kPage);
 }
 
 }  // namespace
@@ -27,6 +35,12 @@ void* table_allocate(std::size_t bytes) {
         return memory;
     }
     const std::size_t length = mapped_length(bytes);
+    if (bytes < kHugeFrom) {
+        void* mapped =
+            mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        return mapped;
+    }
     // Mapped a huge page longer, so that an aligned start lies inside; the ends are given back.
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

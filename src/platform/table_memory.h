@@ -2,10 +2,11 @@
 //
 // A table of a megabyte or more (16384 file records are 1.5 MB) is mapped on its own, aligned to
 // 2 MiB and offered to the kernel for huge pages: its first touch then costs one fault for every
-// 2 MiB instead of one for every 4 KiB. Smaller tables come from the heap. Either way the memory
-// arrives zeroed, and a table of records whose all-zero bytes are their default value
-// (`zero_is_default`) is not constructed record by record: a program that starts with tables for
-// 16384 files and loads a few hundred, or none, touches only what it uses.
+// 2 MiB instead of one for every 4 KiB. Tables from 64 KiB are mapped too (in 4 KiB pages),
+// smaller ones come from the heap. Either way the memory arrives zeroed, and a table of records
+// whose all-zero bytes are their default value (`zero_is_default`) is not constructed record by
+// record: a program that starts with tables for 16384 files and loads a few hundred, or none,
+// touches only what it uses.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,7 @@ void table_release(void* memory, std::size_t bytes) noexcept;
 // so with a specialisation beside its definition (each of its members must qualify too).
 template <class T>
 inline constexpr bool zero_is_default =
-    std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>;
+    std::is_trivially_default_constructible_v<T>&& std::is_trivially_copyable_v<T>;
 
 // A table: a contiguous array of records with the vector operations the catalogue uses. Unused
 // capacity of a zero_is_default table stays zero bytes, so growing it into that capacity (or

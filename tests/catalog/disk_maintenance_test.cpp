@@ -163,7 +163,8 @@ protected:
     static std::string comments() {
         std::string out;
         for (unsigned i = 0; i < catalogue.file_count; ++i)
-            out += std::to_string(disk_of(catalogue.files[i])) + catalogue.files[i].comment.str() + " ";
+            out += std::to_string(disk_of(catalogue.files[i])) + catalogue.files[i].comment.str() +
+                   " ";
         return out;
     }
 };
@@ -180,10 +181,11 @@ TEST_F(Purge, KeepsTheDiskIndexedLastAndRenumbersTheRest) {
     purge_dups();
     EXPECT_EQ(names(), "BACKUP1    |ZED        |OTHER      |");
     EXPECT_TRUE(on_screen("Sorting volume names"));
-    EXPECT_TRUE(printed_has("Volume BACKUP1     - duplicate deleted\n"
-                            "Volume BACKUP1     - duplicate deleted\n"
-                            "Volume OTHER       - duplicate deleted\n"
-                            "Volume OTHER       - duplicate deleted\n"))
+    EXPECT_TRUE(
+        printed_has("Volume BACKUP1     - duplicate deleted\n"
+                    "Volume BACKUP1     - duplicate deleted\n"
+                    "Volume OTHER       - duplicate deleted\n"
+                    "Volume OTHER       - duplicate deleted\n"))
         << printed();
     EXPECT_TRUE(on_screen("4 duplicates removed"));
     EXPECT_TRUE(catalogue.unsaved_changes);

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A text may be given a piece of itself, in the record's room and on the heap.
 TEST(RecordText, TakesAPieceOfItself) {
-    for (const std::string& original : {std::string("SHORT TEXT"), std::string(200, 'h') + "tail"}) {
+    for (const std::string& original :
+         {std::string("SHORT TEXT"), std::string(200, 'h') + "tail"}) {
         RecordText text(original);
         text = text.view().substr(3);
         EXPECT_EQ(text, original.substr(3));

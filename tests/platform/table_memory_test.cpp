@@ -12,8 +12,8 @@ namespace dkv {
 namespace {
 
 TEST(TableMemory, LargeAndSmallTablesHoldTheirBytes) {
-    for (const std::size_t bytes :
-         {std::size_t{100}, std::size_t{1} << 20, (std::size_t{3} << 20) + 12345}) {
+    for (const std::size_t bytes : {std::size_t{100}, std::size_t{1} << 20,
+                                    (std::size_t{3} << 20) + 12345, std::size_t{100000}}) {
         auto* p = static_cast<unsigned char*>(table_allocate(bytes));
         ASSERT_NE(p, nullptr);
         std::memset(p, 0xA5, bytes);
