@@ -126,6 +126,7 @@ private:
     // Records beyond the new size are destroyed; a zero_is_default table zeroes their bytes, so
     // that growing again finds default records there.
     void shrink_to(std::size_t count) noexcept {
+        if (count >= size_) return;
         std::destroy(data_ + count, data_ + size_);
         if constexpr (zero_is_default<T>) {
             std::memset(static_cast<void*>(data_ + count), 0, (size_ - count) * sizeof(T));
