@@ -5,9 +5,26 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Under a sanitizer every table comes from the heap: the leak checker looks for pointers only
+// there (and in globals and stacks), so texts held by a mapped table would read as leaked.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DKV_TABLES_ON_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DKV_TABLES_ON_HEAP 1
+#endif
+
 namespace dkv {
 
 namespace {
+
+#ifdef DKV_TABLES_ON_HEAP
+constexpr bool kMapTables = false;
+#else
+constexpr bool kMapTables = true;
+#endif
 
 constexpr std::size_t kPage = std::size_t{4} << 10;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -28,7 +45,7 @@ std::size_t mapped_length(std::size_t bytes) {
 }  // namespace
 
 void* table_allocate(std::size_t bytes) {
-    if (bytes < kMappedFrom) {
+    if (!kMapTables || bytes < kMappedFrom) {
         // calloc knows memory fresh from the system is zero already and leaves it untouched.
         void* memory = std::calloc(1, bytes == 0 ? 1 : bytes);
         if (!memory) throw std::bad_alloc();
@@ -58,7 +75,7 @@ void* table_allocate(std::size_t bytes) {
 
 void table_release(void* memory, std::size_t bytes) noexcept {
     if (!memory) return;
-    if (bytes < kMappedFrom) {
+    if (!kMapTables || bytes < kMappedFrom) {
         std::free(memory);
         return;
     }

@@ -11,6 +11,12 @@
 namespace dkv {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapped = false;  // the leak checker wants every table on the heap
+#else
+constexpr bool kMapped = true;
+#endif
+
 TEST(TableMemory, LargeAndSmallTablesHoldTheirBytes) {
     for (const std::size_t bytes : {std::size_t{100}, std::size_t{1} << 20,
                                     (std::size_t{3} << 20) + 12345, std::size_t{100000}}) {
@@ -19,7 +25,7 @@ TEST(TableMemory, LargeAndSmallTablesHoldTheirBytes) {
         std::memset(p, 0xA5, bytes);
         EXPECT_EQ(p[0], 0xA5);
         EXPECT_EQ(p[bytes - 1], 0xA5);
-        if (bytes >= (std::size_t{1} << 20)) {  // a mapping of its own, on a huge-page boundary
+        if (kMapped && bytes >= (std::size_t{1} << 20)) {  // mapped alone, on a huge page
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t{2} << 20), 0u);
         }
         table_release(p, bytes);
