@@ -142,6 +142,10 @@ bool keys_differ(bool covers, uint32_t previous, uint32_t record) {
 // The entry's physical lines: continuation lines begin with the wrap indentation. At most `room`
 // of them go on the end of the column.
 void split_entry(const std::string& text, std::vector<std::string>& column, int room) {
+    if (room == 1) {
+        column.emplace_back(text, 0, text.find(kContinuation));
+        return;
+    }
     size_t start = 0;
     for (int k = 0; k < room; ++k) {
         const size_t end = text.find(kContinuation, start);
@@ -243,7 +247,12 @@ void list_columns(uint16_t argument) {
             for (int n = 0; n < blank_lines && u < run.page.lines; ++n, ++u) column.emplace_back();
         format_file_line(line, record, previous != kNoEntry ? &catalogue.files[previous] : nullptr,
                          run.layout);
-        const int n = 1 + int(std::count(line.text.begin(), line.text.end(), kContinuation));
+        // Most entries are one line: the library's search says so before any count.
+        const size_t first_break = line.text.find(kContinuation);
+        const int n = first_break == std::string::npos
+                          ? 1
+                          : 1 + int(std::count(line.text.begin() + std::ptrdiff_t(first_break),
+                                               line.text.end(), kContinuation));
         if (u + n > run.page.lines && u > 0) {
             if (++c == run.page.columns) {
                 run.print_page(c);

@@ -91,6 +91,18 @@ void out_string(std::string_view text) {
     if (pending.size() >= kFlushBytes) out_flush();
 }
 
+void out_line(std::string_view text) {
+    if (output.postscript_on || output.kind == StreamKind::standard_output) {
+        out_string(text);
+        out_char('\n');
+        return;
+    }
+    std::string& into = output.kind == StreamKind::memory ? output.captured : output.pending;
+    into.append(text);
+    into += "\r\n";
+    if (output.kind == StreamKind::dos_file && into.size() >= kFlushBytes) out_flush();
+}
+
 void out_attach(uint16_t handle, const std::string& name) {
     output.kind = StreamKind::dos_file;
     output.handle = handle;
