@@ -22,7 +22,7 @@ public:
     // Keeps the waiting records that matched and the archives of their members, moved down to
     // the end of the kept ones, with each member pointed at its archive's new place.
     void end_disk();
-    std::vector<std::uint32_t> found;  // places in the file table of the matching records
+    Table<std::uint32_t> found;  // places in the file table of the matching records
 
 private:
     enum : std::uint8_t { matched = 1, needed = 2 };
