@@ -15,7 +15,7 @@ namespace dkv {
 int console_session_start(void (*break_handler)()) {
     int scripted = headless_start();
     if (scripted < 0) return 1;
-    install_signal_handlers(break_handler);
+    install_signal_handlers(break_handler, scripted == 0);
     if (scripted > 0) return 0;
     if (!terminal_addresses_cursor(std::getenv("TERM"))) {
         std::fprintf(stderr,
