@@ -7,6 +7,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "select/option_line.h"
+#include "select/selection_match.h"
 #include "select/selection_prompts.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -114,16 +115,17 @@ void build_subset(bool from_previous) {
     if (subset.entries.size() < files) subset.entries.resize(files);
     if (subset.page_start.size() < subset.entries.size())
         subset.page_start.resize(subset.entries.size());
+    const PreparedSelection test;
     std::uint32_t kept = 0;
     if (from_previous) {
         const std::uint32_t count = std::min<std::uint32_t>(subset.count, subset.entries.size());
         for (std::uint32_t k = 0; k < count; ++k) {
             const std::uint32_t index = subset.entries[k];
-            if (!file_rejected(index)) subset.entries[kept++] = index;
+            if (!test.rejects(index)) subset.entries[kept++] = index;
         }
     } else {
         for (std::uint32_t index = 0; index < files; ++index)
-            if (!file_rejected(index)) subset.entries[kept++] = index;
+            if (!test.rejects(index)) subset.entries[kept++] = index;
     }
     subset.count = kept;
     std::fill(subset.page_start.begin(), subset.page_start.end(), std::uint8_t(0));

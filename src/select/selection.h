@@ -99,6 +99,7 @@ int select_files(bool preset);
 void build_subset(bool from_previous);
 
 // True when the file fails one of the current options (or is an .ID entry that the analyses drop).
+// For one file; a loop over many prepares the selection once (select/selection_match.h).
 bool file_rejected(std::uint32_t index);
 
 // Asks the earliest and the latest date (no limit: 0 and 0xFFFF) in the configured date style.

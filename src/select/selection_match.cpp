@@ -1,16 +1,25 @@
 // The test of one file against the options of the current selection.
+#include "select/selection_match.h"
+
 #include <algorithm>
 #include <string_view>
 
 #include "catalog/catalogue.h"
 #include "config/settings.h"
 #include "indexing/extraction_table.h"
-#include "indexing/wildcard.h"
 #include "select/selection.h"
 
 namespace dkv {
 
 namespace {
+
+// A NUL-terminated name field as text, measured within its size.
+template <std::size_t N>
+std::string_view field_text(const char (&field)[N]) {
+    std::size_t length = 0;
+    while (length < N && field[length] != '\0') ++length;
+    return std::string_view(field, length);
+}
 
 // The record of the archive that holds a member, the record itself otherwise.
 const FileRecord& owner_of(const FileRecord& file) {
@@ -30,26 +39,9 @@ std::string_view disk_name_of(const FileRecord& file) {
     return std::string_view(catalogue.disks[disk].name, kDiskNameLength);
 }
 
-bool matches(const std::optional<std::string>& pattern, std::string_view text) {
-    return pattern && wildcard_match(*pattern, text) != 0;
-}
-
-bool spec_list_matches(const FileSpecNode* node, const FileRecord& file) {
-    for (; node; node = node->next.get()) {
-        if (node->deleted()) continue;
-        if (wildcard_match(node->name, file.name) &&
-            wildcard_match(node->extension, file.extension))
-            return true;
-    }
-    return false;
-}
-
-bool exception_matches(const FileRecord& file) {
-    return std::any_of(settings.exception_list.begin(), settings.exception_list.end(),
-                       [&](const ExceptionSpec& spec) {
-                           return wildcard_match(spec.name, file.name) &&
-                                  wildcard_match(spec.extension, file.extension);
-                       });
+template <typename Pattern>
+bool matches(const Pattern& pattern, std::string_view text) {
+    return pattern && pattern->matches(text);
 }
 
 // The extensions of the extraction table compared as they are written ("A??" is no wildcard here),
@@ -60,16 +52,6 @@ bool archive_extension(std::string_view extension) {
     return false;
 }
 
-bool universal_match(const std::vector<std::string>& search, const FileRecord& file) {
-    for (const std::string& s : search) {
-        if (wildcard_match(s, file.name) || wildcard_match(s, file.extension) ||
-            (!file.comment.empty() && wildcard_match(s, file.comment)) ||
-            (!file.category.empty() && wildcard_match(s, file.category)))
-            return true;
-    }
-    return false;
-}
-
 // "Starting from": the value compared with the typed string; an empty entry sets no limit.
 bool from(const std::optional<std::string>& start, std::string_view value) {
     return !start || value >= std::string_view(*start);
@@ -77,45 +59,90 @@ bool from(const std::optional<std::string>& start, std::string_view value) {
 
 // Comment and category: with an entry the text must exist and match; without one, the file must
 // have no text.
-bool text_selected(const std::optional<std::string>& pattern, const std::string& text) {
+template <typename Pattern>
+bool text_selected(const Pattern& pattern, std::string_view text) {
     if (!pattern) return text.empty();
-    return !text.empty() && wildcard_match(*pattern, text);
+    return !text.empty() && pattern->matches(text);
 }
 
 // The twin that rejects: without an entry it rejects nothing.
-bool text_rejected(const std::optional<std::string>& pattern, const std::string& text) {
-    return pattern && !text.empty() && wildcard_match(*pattern, text);
+template <typename Pattern>
+bool text_rejected(const Pattern& pattern, std::string_view text) {
+    return pattern && !text.empty() && pattern->matches(text);
+}
+
+}  // namespace
+
+PreparedSelection::PreparedSelection()
+    : options_(selection.options),
+      values_(selection.values),
+      archive_{PreparedPattern(values_.archive_name), PreparedPattern(values_.archive_extension)},
+      backup_active_(backup.active),
+      backup_disk_(backup.disk),
+      drop_id_entries_(selection.drop_id_entries) {
+    // Deleted entries of the spec lists stay deleted for the whole selection.
+    auto specs_of = [](const FileSpecNode* node) {
+        std::vector<NameSpec> specs;
+        for (; node; node = node->next.get())
+            if (!node->deleted())
+                specs.push_back({PreparedPattern(node->name), PreparedPattern(node->extension)});
+        return specs;
+    };
+    select_specs_ = specs_of(selection.select_specs.get());
+    reject_specs_ = specs_of(selection.reject_specs.get());
+    for (const ExceptionSpec& spec : settings.exception_list)
+        exceptions_.push_back({PreparedPattern(spec.name), PreparedPattern(spec.extension)});
+    for (int slot = 0; slot < kOptionSlots; ++slot)
+        if (values_.text[slot]) patterns_[slot].emplace(*values_.text[slot]);
+    for (const std::string& s : values_.search) search_.emplace_back(s);
+}
+
+bool PreparedSelection::any_matches(const std::vector<NameSpec>& specs, const FileRecord& file) {
+    return std::any_of(specs.begin(), specs.end(),
+                       [&](const NameSpec& spec) { return spec.matches(file); });
+}
+
+inline bool PreparedSelection::universal_match(const FileRecord& file) const {
+    const std::string_view comment = file.comment, category = file.category;
+    for (const PreparedPattern& s : search_) {
+        if (s.matches_field(file.name) || s.matches_field(file.extension) ||
+            (!comment.empty() && s.matches(comment)) || (!category.empty() && s.matches(category)))
+            return true;
+    }
+    return false;
 }
 
 // Whether the file passes one option.
-bool passes(int option, const FileRecord& file) {
-    const SelectionValues& v = selection.values;
+inline bool PreparedSelection::passes(int option, const FileRecord& file) const {
+    if (option < kLowestOption || option > kHighestOption) return true;
+    const SelectionValues& v = values_;
+    const Pattern& pattern = patterns_[option - kLowestOption];
     switch (option) {
         case opt_names:
-            return spec_list_matches(selection.select_specs.get(), file);
+            return any_matches(select_specs_, file);
         case -opt_names:
-            return !spec_list_matches(selection.reject_specs.get(), file);
+            return !any_matches(reject_specs_, file);
         case opt_subdir:
-            if (backup.active && disk_of(file) != backup.disk) return true;
-            return matches(v.text_value(option), subdir_of(file));
+            if (backup_active_ && disk_of(file) != backup_disk_) return true;
+            return matches(pattern, subdir_of(file));
         case -opt_subdir:
-            return !matches(v.text_value(option), subdir_of(file));
+            return !matches(pattern, subdir_of(file));
         case opt_disk:
-            return matches(v.text_value(option), disk_name_of(file));
+            return matches(pattern, disk_name_of(file));
         case -opt_disk:
-            return !matches(v.text_value(option), disk_name_of(file));
+            return !matches(pattern, disk_name_of(file));
         case opt_from_name:
-            return from(v.text_value(option), file.name);
+            return from(v.text_value(option), field_text(file.name));
         case opt_from_extension:
-            return from(v.text_value(option), file.extension);
+            return from(v.text_value(option), field_text(file.extension));
         case opt_from_subdir:
             return from(v.text_value(option), subdir_of(file));
         case opt_from_disk:
             return from(v.text_value(option), disk_name_of(file));
         case -opt_from_name:
-            return !v.text_value(option) || !from(v.text_value(option), file.name);
+            return !v.text_value(option) || !from(v.text_value(option), field_text(file.name));
         case -opt_from_extension:
-            return !v.text_value(option) || !from(v.text_value(option), file.extension);
+            return !v.text_value(option) || !from(v.text_value(option), field_text(file.extension));
         case -opt_from_subdir:
             return !v.text_value(option) || !from(v.text_value(option), subdir_of(file));
         case -opt_from_disk:
@@ -125,44 +152,39 @@ bool passes(int option, const FileRecord& file) {
         case -opt_from_disk_number:
             return std::uint32_t(disk_name_number(disk_name_of(file))) < v.disk_number[1];
         case opt_comment:
-            return text_selected(v.text_value(option), file.comment);
+            return text_selected(pattern, file.comment);
         case -opt_comment:
-            return !text_rejected(v.text_value(option), file.comment);
+            return !text_rejected(pattern, file.comment);
         case opt_category:
-            return text_selected(v.text_value(option), file.category);
+            return text_selected(pattern, file.category);
         case -opt_category:
-            return !text_rejected(v.text_value(option), file.category);
+            return !text_rejected(pattern, file.category);
         case opt_dates:
             return v.earliest <= file.date && file.date <= v.latest;
         case opt_sizes:
             return v.min_size <= file.size && file.size <= v.max_size;
         case opt_no_exceptions:
-            return !exception_matches(file);
+            return !any_matches(exceptions_, file);
         case opt_no_members:
             return !is_member(file);
         case opt_only_archives:
-            return is_member(file) || archive_extension(file.extension);
-        case opt_archive_name: {
-            const FileRecord& archive = owner_of(file);
-            return wildcard_match(v.archive_name, archive.name) &&
-                   wildcard_match(v.archive_extension, archive.extension);
-        }
+            return is_member(file) || archive_extension(field_text(file.extension));
+        case opt_archive_name:
+            return archive_.matches(owner_of(file));
         case opt_universal:
-            return universal_match(v.search, file);
+            return universal_match(file);
         default:  // 0 and 18 test nothing
             return true;
     }
 }
 
-}  // namespace
-
-bool file_rejected(std::uint32_t index) {
-    if (index >= catalogue.file_count) return true;
-    const FileRecord& file = catalogue.files[index];
-    for (int option : selection.options)
+bool PreparedSelection::rejects(const FileRecord& file) const {
+    for (int option : options_)
         if (!passes(option, file)) return true;
-    return selection.drop_id_entries && file.name[0] == '\0';
+    return drop_id_entries_ && file.name[0] == '\0';
 }
+
+bool file_rejected(std::uint32_t index) { return PreparedSelection().rejects(index); }
 
 std::int32_t disk_name_number(std::string_view name) {
     std::size_t i = 0;

@@ -1,7 +1,10 @@
 // dkfind's run: the catalogue loaded, the selection and sort set from the request, the records out.
 #include "utils/dkfind/dkfind.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -118,26 +121,40 @@ bool search(const FindRequest& request) {
     return result.status == LoadResult::loaded;
 }
 
+// Straight to standard output, past stdio's small buffer: the records leave in a few large
+// writes (stdio would send the first 8 KiB of every block apart).
 bool write_out(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0) return false;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t done = ::write(STDOUT_FILENO, at, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        at += done;
+        left -= std::size_t(done);
+    }
+    return true;
 }
+
+constexpr std::size_t kOutputBlock = 1 << 17;
 
 // The found files on standard output. False when the output failed.
 bool print_found(const FindRequest& r) {
     std::string out;
     if (r.format == FindFormat::count) {
         out = std::to_string(file_subset.count) + (r.nul_separated ? '\0' : '\n');
-        return write_out(out) && std::fflush(stdout) == 0;
+        return write_out(out);
     }
     if (r.format == FindFormat::csv) out = kCsvHeader;
     for (std::uint32_t k = 0; k < file_subset.count; ++k) {
         append_found(out, file_subset.entries[k], r.format, r.nul_separated);
-        if (out.size() >= 1 << 16) {
+        if (out.size() >= kOutputBlock) {
             if (!write_out(out)) return false;
             out.clear();
         }
     }
-    return write_out(out) && std::fflush(stdout) == 0;
+    return write_out(out);
 }
 
 }  // namespace

@@ -12,18 +12,31 @@ const char* const kCsvHeader =
 
 namespace {
 
+// Plain ASCII runs are copied whole; control characters and CP437's upper half become their
+// UTF-8 forms.
 void append_utf8(std::string& out, std::string_view cp437) {
-    for (char c : cp437) {
-        if (static_cast<unsigned char>(c) < 0x80 && c >= 0x20)
-            out += c;
-        else
-            out += cp437_to_utf8(static_cast<std::uint8_t>(c));
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < cp437.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cp437[i]);
+        if (c < 0x80 && c >= 0x20) continue;
+        out.append(cp437.data() + run, i - run);
+        out += cp437_to_utf8(c);
+        run = i + 1;
+    }
+    out.append(cp437.data() + run, cp437.size() - run);
+}
+
+void append_file_name(std::string& out, const FileRecord& file) {
+    out += file.name;
+    if (file.extension[0] != '\0') {
+        out += '.';
+        out += file.extension;
     }
 }
 
 std::string file_name(const FileRecord& file) {
-    std::string name = file.name;
-    if (file.extension[0] != '\0') name += std::string(".") + file.extension;
+    std::string name;
+    append_file_name(name, file);
     return name;
 }
 
@@ -34,10 +47,20 @@ std::string trimmed_disk(const FileRecord& file) {
 }
 
 // "\" for the root, "\UTIL\" for a subdirectory.
-std::string directory_path(const FileRecord& file) {
+void append_directory(std::string& out, const FileRecord& file) {
     const std::string subdir = subdirectory_text(file);
-    if (subdir.empty() || subdir == "Root") return "\\";
-    return subdir.back() == '\\' ? subdir : subdir + "\\";
+    if (subdir.empty() || subdir == "Root") {
+        out += '\\';
+        return;
+    }
+    out += subdir;
+    if (subdir.back() != '\\') out += '\\';
+}
+
+std::string directory_path(const FileRecord& file) {
+    std::string path;
+    append_directory(path, file);
+    return path;
 }
 
 const FileRecord* archive_of(const FileRecord& file) {
@@ -52,25 +75,31 @@ void append_digits(std::string& out, unsigned value, int width) {
     out.append(digits, std::size_t(width));
 }
 
-// YYYY-MM-DD and HH:MM:SS, built by hand: a formatted print costs more than the rest of a record.
-std::string date_text(std::uint16_t date) {
-    std::string text;
-    append_digits(text, 1980u + (date >> 9), 4);
-    text += '-';
-    append_digits(text, (date >> 5) & 15u, 2);
-    text += '-';
-    append_digits(text, date & 31u, 2);
-    return text;
+void append_number(std::string& out, std::uint32_t value) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) out += digits[--n];
 }
 
-std::string time_text(std::uint16_t time) {
-    std::string text;
-    append_digits(text, time >> 11, 2);
-    text += ':';
-    append_digits(text, (time >> 5) & 63u, 2);
-    text += ':';
-    append_digits(text, (time & 31u) * 2, 2);
-    return text;
+// YYYY-MM-DD and HH:MM:SS, built by hand: a formatted print costs more than the rest of a record.
+void append_date(std::string& out, std::uint16_t date) {
+    append_digits(out, 1980u + (date >> 9), 4);
+    out += '-';
+    append_digits(out, (date >> 5) & 15u, 2);
+    out += '-';
+    append_digits(out, date & 31u, 2);
+}
+
+void append_time(std::string& out, std::uint16_t time) {
+    append_digits(out, time >> 11, 2);
+    out += ':';
+    append_digits(out, (time >> 5) & 63u, 2);
+    out += ':';
+    append_digits(out, (time & 31u) * 2, 2);
 }
 
 void append_csv_field(std::string& out, std::string_view cp437, bool last = false) {
@@ -104,9 +133,15 @@ void append_json_string(std::string& out, std::string_view cp437) {
 
 std::string found_path(std::uint32_t record) {
     const FileRecord& file = catalogue.files[record];
-    std::string path = trimmed_disk(file) + ":" + directory_path(file);
-    if (const FileRecord* archive = archive_of(file)) path += file_name(*archive) + "\\";
-    return path + file_name(file);
+    std::string path = trimmed_disk(file);
+    path += ':';
+    append_directory(path, file);
+    if (const FileRecord* archive = archive_of(file)) {
+        append_file_name(path, *archive);
+        path += '\\';
+    }
+    append_file_name(path, file);
+    return path;
 }
 
 void append_found(std::string& out, std::uint32_t record, FindFormat format, bool nul_separated) {
@@ -117,8 +152,13 @@ void append_found(std::string& out, std::uint32_t record, FindFormat format, boo
             return;
         case FindFormat::lines:
             append_utf8(out, found_path(record));
-            out += '\t' + std::to_string(file.size) + '\t' + date_text(file.date) + ' ' +
-                   time_text(file.time) + '\t';
+            out += '\t';
+            append_number(out, file.size);
+            out += '\t';
+            append_date(out, file.date);
+            out += ' ';
+            append_time(out, file.time);
+            out += '\t';
             append_utf8(out, file.comment);
             out += nul_separated ? '\0' : '\n';
             return;
@@ -128,8 +168,12 @@ void append_found(std::string& out, std::uint32_t record, FindFormat format, boo
             append_csv_field(out, directory_path(file));
             append_csv_field(out, archive ? file_name(*archive) : std::string());
             append_csv_field(out, file_name(file));
-            out += std::to_string(file.size) + ',' + date_text(file.date) + ',' +
-                   time_text(file.time) + ',';
+            append_number(out, file.size);
+            out += ',';
+            append_date(out, file.date);
+            out += ',';
+            append_time(out, file.time);
+            out += ',';
             append_csv_field(out, file.comment);
             append_csv_field(out, file.category, true);
             if (nul_separated)
@@ -151,9 +195,13 @@ void append_found(std::string& out, std::uint32_t record, FindFormat format, boo
                 out += "null";
             out += ",\"name\":";
             append_json_string(out, file_name(file));
-            out += ",\"size\":" + std::to_string(file.size) + ",\"date\":\"" +
-                   date_text(file.date) + "\",\"time\":\"" + time_text(file.time) +
-                   "\",\"comment\":";
+            out += ",\"size\":";
+            append_number(out, file.size);
+            out += ",\"date\":\"";
+            append_date(out, file.date);
+            out += "\",\"time\":\"";
+            append_time(out, file.time);
+            out += "\",\"comment\":";
             append_json_string(out, file.comment);
             out += ",\"category\":";
             append_json_string(out, file.category);

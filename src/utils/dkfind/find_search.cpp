@@ -4,10 +4,12 @@
 // rest is dropped.
 #include "utils/dkfind/find_search.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "catalog/catalogue.h"
 #include "select/selection.h"
+#include "select/selection_match.h"
 
 namespace dkv {
 
@@ -23,63 +25,73 @@ public:
     std::vector<std::uint32_t> found;  // places in the file table of the matching records
 
 private:
-    std::uint32_t kept = 0;   // records kept so far, in the file table's first places
-    std::uint32_t first = 0;  // the file index of the first waiting record
-    std::uint16_t disk = 0;   // and its disk
-    std::vector<std::uint8_t> matched, needed;  // of each waiting record
-    std::vector<std::uint32_t> moved_to;        // its place once kept
+    enum : std::uint8_t { matched = 1, needed = 2 };
+
+    std::uint32_t kept = 0;     // records kept so far, in the file table's first places
+    std::uint32_t waiting = 0;  // records of the disk being read, after them
+    std::uint32_t first = 0;    // the file index of the first waiting record
+    std::uint16_t disk = 0;     // and its disk
+    // The file table's records and size as this search last sized it (nothing else does while
+    // the catalogue is read).
+    FileRecord* records = nullptr;
+    std::size_t room = 0;
+    std::vector<std::uint8_t> marks;      // matched and needed, of each waiting record
+    std::vector<std::uint32_t> moved_to;  // its place once kept
+    const PreparedSelection test;         // the selection as it stood at the start
 };
 
 FileRecord& Search::place(std::uint32_t) {
-    const std::size_t at = kept + matched.size();
-    if (catalogue.files.size() <= at) catalogue.files.resize(at + 1);
-    return catalogue.files[at];
+    const std::size_t at = kept + waiting;
+    if (at >= room) {
+        // Doubled, not grown by one: the table makes room for exactly what it is asked.
+        catalogue.files.resize(std::max<std::size_t>(at + 1, 2 * room));
+        records = catalogue.files.data();
+        room = catalogue.files.size();
+        marks.resize(room);
+    }
+    return records[at];
 }
 
 void Search::take(std::uint32_t index) {
-    std::uint32_t at = kept + std::uint32_t(matched.size());
-    if (!matched.empty() && disk_of(catalogue.files[at]) != disk) {
+    std::uint32_t at = kept + waiting;
+    if (waiting != 0 && disk_of(records[at]) != disk) {
         end_disk();
         // The record that starts the next disk moves down to the first place left free.
-        if (at != kept) catalogue.files[kept] = std::move(catalogue.files[at]);
+        if (at != kept) records[kept] = std::move(records[at]);
         at = kept;
     }
-    FileRecord& file = catalogue.files[at];
-    if (matched.empty()) {
+    FileRecord& file = records[at];
+    if (waiting == 0) {
         first = index;
         disk = disk_of(file);
     }
     // The archive waits too, at the same distance before its member as in the file.
     if (is_member(file)) file.subdir = std::uint16_t(kept + (file.subdir - first));
     catalogue.file_count = std::uint16_t(at + 1);
-    const bool match = !file_rejected(at);
-    matched.push_back(match);
-    needed.push_back(match);
+    marks[waiting++] = test.rejects(file) ? 0 : matched | needed;
 }
 
 void Search::end_disk() {
-    const std::uint32_t waiting = std::uint32_t(matched.size());
     // Archives come before their members: from the last record back, every needed member
     // marks its archive as needed before the archive's own turn.
     for (std::uint32_t i = waiting; i-- > 0;) {
-        const FileRecord& file = catalogue.files[kept + i];
-        if (needed[i] && is_member(file)) needed[file.subdir - kept] = 1;
+        const FileRecord& file = records[kept + i];
+        if ((marks[i] & needed) && is_member(file)) marks[file.subdir - kept] |= needed;
     }
     moved_to.resize(waiting);
     std::uint32_t next = kept;
     for (std::uint32_t i = 0; i < waiting; ++i) {
-        if (!needed[i]) continue;
-        FileRecord& file = catalogue.files[kept + i];
+        if (!(marks[i] & needed)) continue;
+        FileRecord& file = records[kept + i];
         if (is_member(file)) file.subdir = std::uint16_t(moved_to[file.subdir - kept]);
-        if (next != kept + i) catalogue.files[next] = std::move(file);
+        if (next != kept + i) records[next] = std::move(file);
         moved_to[i] = next;
-        if (matched[i]) found.push_back(next);
+        if (marks[i] & matched) found.push_back(next);
         ++next;
     }
     kept = next;
+    waiting = 0;
     catalogue.file_count = std::uint16_t(kept);
-    matched.clear();
-    needed.clear();
 }
 
 }  // namespace
