@@ -62,7 +62,10 @@ void console_session_end() {
 }
 
 void console_session_exit(int status) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer the leak check runs last, after the destructors: kept there.
     quick_exit_status = status & 0xFF;
+#endif
     std::exit(status);
 }
 
