@@ -52,11 +52,14 @@ TEST(Signals, EverySignalThatEndsTheProgramHasAHandler) {
 }
 
 // A run that never takes a terminal handles Ctrl-Break, SIGPIPE and the two asks to end; every
-// other signal keeps its default, which does what the terminal-restoring handler would.
+// other signal is left as it was (its default, which does what the terminal-restoring handler
+// would).
 TEST(Signals, WithoutATerminalOnlyTheProgramsOwnSignalsAreHandled) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        std::vector<struct sigaction> before(SIGRTMAX + 1);
+        for (int s = 1; s <= SIGRTMAX; ++s) sigaction(s, nullptr, &before[s]);
         install_signal_handlers(nullptr, false);
         int wrong_signal = 0;
         for (int s = 1; s <= SIGRTMAX && wrong_signal == 0; ++s) {
@@ -66,7 +69,7 @@ TEST(Signals, WithoutATerminalOnlyTheProgramsOwnSignalsAreHandled) {
             const bool handled = s == SIGINT || s == SIGTERM || s == SIGHUP;
             const bool right = s == SIGPIPE ? now.sa_handler == SIG_IGN
                                : handled    ? now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN
-                                            : now.sa_handler == SIG_DFL;
+                                            : now.sa_handler == before[s].sa_handler;
             if (!right) wrong_signal = s;
         }
         _exit(wrong_signal);
