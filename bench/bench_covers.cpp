@@ -21,6 +21,9 @@
 #include "catalog/catalogue_file.h"
 #include "config/config_format.h"
 #include "config/settings.h"
+#include "output/columns.h"
+#include "output/printer_definition.h"
+#include "platform/drive.h"
 #include "select/selection.h"
 #include "select/sort.h"
 #include "tui/console_testing.h"
@@ -74,6 +77,15 @@ struct Prepared {
     }
 };
 
+// Every file name and a cover for every disk.
+bool all_covers(const std::string& covers) {
+    size_t names = 0, pages = 0;
+    for (size_t at = covers.find(" F"); at != std::string::npos; at = covers.find(" F", at + 1))
+        ++names;
+    for (char c : covers) pages += c == '\f';
+    return names == kFiles && pages == kDisks;
+}
+
 Prepared& prepared() {
     static Prepared p;
     return p;
@@ -92,14 +104,8 @@ void BM_CoversOfAllDisksToDiskFile(benchmark::State& state) {
             }
         }
     }
-    std::ifstream in(p.space.path / "COVERS.TXT", std::ios::binary);
-    const std::string covers((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-    size_t names = 0, pages = 0;
-    for (size_t at = covers.find(" F"); at != std::string::npos; at = covers.find(" F", at + 1))
-        ++names;
-    for (char c : covers) pages += c == '\f';
-    if (names != kFiles || pages != kDisks) state.SkipWithError("the covers are not all there");
+    const std::string covers = bench::read_bytes(p.space.path / "COVERS.TXT");
+    if (!all_covers(covers)) state.SkipWithError("the covers are not all there");
     state.counters["bytes"] = double(covers.size());
 }
 BENCHMARK(BM_CoversOfAllDisksToDiskFile)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -122,6 +128,41 @@ void BM_CoversSortByDiskName(benchmark::State& state) {
     reset_catalogue();
 }
 BENCHMARK(BM_CoversSortByDiskName)->Unit(benchmark::kMillisecond);
+
+// The covers alone, in process: the same run as the covers process without its start, load and
+// end (the printer definition read once before), to a file on a drive over the scratch folder.
+void BM_CoversInProcess(benchmark::State& state) {
+    Prepared& p = prepared();
+    bench::fill_largest_standard();
+    settings.field_size = settings.field_date = settings.field_time = settings.field_seconds = 0;
+    settings.field_volume = settings.field_subdir = settings.field_archive = 0;
+    settings.field_comment = settings.field_category = 0;
+    drives_reset();
+    drive_mount(2, p.space.path.string());
+    reset_console_for_test();
+    reset_printer_definition();
+    printer.file_name = "C:\\DKVPRINT.DEF";
+    queue_keys("<Enter>");
+    if (read_printer_definition(nullptr) != 0) state.SkipWithError("no printer definition");
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset_console_for_test();
+        fs::remove(p.space.path / "INPROC.TXT");
+        queue_keys("3<Enter>DC:\\INPROC.TXT<Enter>Y<Enter><Enter><Enter>");
+        state.ResumeTiming();
+        list_columns(uint16_t(ColumnsCommand::covers));
+    }
+    const std::string covers = bench::read_bytes(p.space.path / "INPROC.TXT");
+    // The whole process's file, when a benchmark above has made it, holds the same bytes.
+    const fs::path whole = p.space.path / "COVERS.TXT";
+    if (!all_covers(covers) || (fs::exists(whole) && bench::read_bytes(whole) != covers))
+        state.SkipWithError("the covers are not all there");
+    state.counters["bytes"] = double(covers.size());
+    drives_reset();
+    reset_printer_definition();
+    reset_catalogue();
+}
+BENCHMARK(BM_CoversInProcess)->Unit(benchmark::kMillisecond);
 
 void BM_PrThreeColumns(benchmark::State& state) {
     Prepared& p = prepared();

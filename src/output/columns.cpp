@@ -127,9 +127,25 @@ int blank_lines_for(ColumnsCommand command, int blank_key) {
 
 bool is_root_id(const FileRecord& f) { return is_id_entry(f) && f.subdir == 0; }
 
+// Whether the key list separates the previous entry from this one, for the blank lines. On a
+// cover every entry is of its disk: by the disk key alone two files that are not archive
+// members (whose key is their archive's disk) are equal without a look at the names.
+bool keys_differ(bool covers, uint32_t previous, uint32_t record) {
+    if (sort_keys.count == 0 || sort_keys.keys[0] == 0) return false;
+    if (covers && sort_keys.count == 1 && sort_keys.keys[0] == sort_disk &&
+        std::max(previous, record) < catalogue.file_count &&
+        !is_member(catalogue.files[previous]) && !is_member(catalogue.files[record]))
+        return false;
+    return compare_files(previous, record) != 0;
+}
+
 // The entry's physical lines: continuation lines begin with the wrap indentation. At most `room`
 // of them go on the end of the column.
 void split_entry(const std::string& text, std::vector<std::string>& column, int room) {
+    if (room == 1) {
+        column.emplace_back(text, 0, text.find(kContinuation));
+        return;
+    }
     size_t start = 0;
     for (int k = 0; k < room; ++k) {
         const size_t end = text.find(kContinuation, start);
@@ -227,12 +243,16 @@ void list_columns(uint16_t argument) {
             continue;
         }
         std::vector<std::string>& column = run.page.text[size_t(c)];
-        if (previous != kNoEntry && sort_keys.count > 0 && sort_keys.keys[0] != 0 &&
-            compare_files(previous, record) != 0)
+        if (blank_lines > 0 && previous != kNoEntry && keys_differ(covers, previous, record))
             for (int n = 0; n < blank_lines && u < run.page.lines; ++n, ++u) column.emplace_back();
         format_file_line(line, record, previous != kNoEntry ? &catalogue.files[previous] : nullptr,
                          run.layout);
-        const int n = 1 + int(std::count(line.text.begin(), line.text.end(), kContinuation));
+        // Most entries are one line: the library's search says so before any count.
+        const size_t first_break = line.text.find(kContinuation);
+        const int n = first_break == std::string::npos
+                          ? 1
+                          : 1 + int(std::count(line.text.begin() + std::ptrdiff_t(first_break),
+                                               line.text.end(), kContinuation));
         if (u + n > run.page.lines && u > 0) {
             if (++c == run.page.columns) {
                 run.print_page(c);

@@ -43,7 +43,11 @@ struct ColumnPage {
             if (!column.empty()) return false;
         return true;
     }
-    void clear() { text.assign(size_t(columns), {}); }
+    // Every column emptied; what the columns took stays theirs for the next page.
+    void clear() {
+        text.resize(size_t(columns));
+        for (auto& column : text) column.clear();
+    }
 };
 
 // Runs one multi-column listing or cover run (argument 2 to 6).

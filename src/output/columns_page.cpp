@@ -2,6 +2,8 @@
 #include "output/columns_page.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -58,7 +60,7 @@ std::string indexed_date(uint16_t date) {
 }
 
 // The comment of the disk's root .ID entry among the subset's entries of that disk from `entry`.
-const std::string* cover_comment(uint16_t disk, uint32_t entry) {
+const RecordText* cover_comment(uint16_t disk, uint32_t entry) {
     for (uint32_t i = entry; i < file_subset.count; ++i) {
         const FileRecord& f = catalogue.files[file_subset.entries[i]];
         if (disk_of(f) != disk) break;
@@ -92,18 +94,41 @@ std::string& line_buffer() {
     return line;
 }
 
-// The text as the channel gets it from scr_puts: up to a NUL, without screen marks.
-bool plain_listing_text(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return c == '\0' || c == '\x09' || c == '\x0B' || c == '\x0C';
-    });
+// The bytes of a line that the channel does not take as they are: marks (NUL, where scr_puts
+// stops, and the screen marks 0x09, 0x0B and 0x0C, which it drops) and breaks (the newline and
+// 0x01, which out_string turns into line ends).
+struct SpecialBytes {
+    bool marks = false, breaks = false;
+};
+
+// Whether any of the 8 bytes of a word is below 13, all of them at once: a byte below 13 is the
+// only kind whose subtraction borrows with its top bit clear.
+bool has_byte_below_13(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255, kTops = kOnes * 0x80;
+    return ((word - kOnes * 13) & ~word & kTops) != 0;
+}
+
+SpecialBytes special_bytes(std::string_view text) {
+    // Listing text seldom holds any byte below 13: eight at a time until one shows.
+    std::size_t at = 0;
+    for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (has_byte_below_13(word)) break;
+    }
+    constexpr unsigned kMarks = 1u << 0x00 | 1u << 0x09 | 1u << 0x0B | 1u << 0x0C;
+    constexpr unsigned kBreaks = 1u << 0x01 | 1u << 0x0A;
+    unsigned seen = 0;
+    for (char c : text.substr(at))
+        if (const auto byte = static_cast<unsigned char>(c); byte < 13) seen |= 1u << byte;
+    return {(seen & kMarks) != 0, (seen & kBreaks) != 0};
 }
 
 }  // namespace
 
 void put_boxed_line(const std::string& text, int total_width, int to_screen) {
     const std::string_view side = side_bytes();
-    if (box_whole(to_screen, {side}) && plain_listing_text(text)) {
+    const SpecialBytes special = special_bytes(text);
+    if (box_whole(to_screen, {side}) && !special.marks) {
         // The bytes the writers below give, in one piece: margin, side, blank, text, side.
         std::string& line = line_buffer();
         line.assign(output.left_margin, ' ');
@@ -118,8 +143,12 @@ void put_boxed_line(const std::string& text, int total_width, int to_screen) {
                 line.append(size_t(total_width + 1) - text.size(), ' ');
             line += side;
         }
-        line += '\n';
-        out_string(line);
+        if (special.breaks || side.find('\n') != std::string_view::npos) {
+            line += '\n';
+            out_string(line);
+        } else {
+            out_line(line);
+        }
         return;
     }
     left_side(to_screen);
@@ -174,8 +203,8 @@ void ColumnRun::start_page(uint32_t entry) {
             put_boxed_line(counts, total, to_screen);
             put_boxed_line("", total, to_screen);
             header_lines = 3;
-            if (const std::string* comment = cover_comment(disk, entry)) {
-                put_boxed_line(comment->substr(0, size_t(total)), total, to_screen);
+            if (const RecordText* comment = cover_comment(disk, entry)) {
+                put_boxed_line(comment->str().substr(0, size_t(total)), total, to_screen);
                 put_boxed_line("", total, to_screen);
                 header_lines += 2;
             }

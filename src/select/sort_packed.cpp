@@ -9,7 +9,6 @@
 #include <bit>
 #include <new>
 #include <string>
-#include <type_traits>
 
 #include "catalog/catalogue.h"
 #include "catalog/index_sort.h"
@@ -119,25 +118,33 @@ std::vector<std::uint32_t> subdir_name_ranks() {
                        [&](std::size_t j) { return std::string_view(c.subdirs[j].name); });
 }
 
-bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKey>& keys) {
-    std::vector<Field> fields;
-    bool uses_disk = false, uses_subdir = false;
-    if (!fields_of_keys(fields, uses_disk, uses_subdir)) return false;
-    const Catalogue& c = catalogue;
-    const std::vector<std::uint32_t> disk_rank =
-        uses_disk ? disk_name_ranks() : std::vector<std::uint32_t>{};
-    const std::vector<std::uint32_t> subdir_rank =
-        uses_subdir ? subdir_name_ranks() : std::vector<std::uint32_t>{};
-    keys.clear();
-    keys.reserve(entries.size());
-    for (std::uint32_t index : entries) {
+namespace {
+
+// The key list's fields and the name ranks they read, ready to pack any file's keys.
+class KeyPacker {
+public:
+    // False when the key list does not pack.
+    bool prepare() {
+        bool uses_disk = false, uses_subdir = false;
+        if (!fields_of_keys(fields_, uses_disk, uses_subdir)) return false;
+        if (uses_disk) disk_rank_ = disk_name_ranks();
+        if (uses_subdir) subdir_rank_ = subdir_name_ranks();
+        for (const Field& field : fields_) bits_ += field.total();
+        return true;
+    }
+
+    // The packed keys use this many low bits: at most 128.
+    int bits() const { return bits_; }
+
+    PackedKey key_of(std::uint32_t index) const {
+        const Catalogue& c = catalogue;
         const FileRecord& f = c.files[index];
         // A member's disk, subdirectory and archive keys are those of its archive.
         const FileRecord& owner = is_member(f) && f.subdir < c.file_count ? c.files[f.subdir] : f;
         const std::uint16_t disk = disk_of(owner);
         const bool id = f.name[0] == '\0';
         BitWriter out;
-        for (const Field& field : fields) {
+        for (const Field& field : fields_) {
             std::uint64_t value = 0;
             switch (field.key) {
                 case sort_name:
@@ -153,7 +160,7 @@ bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKe
                     value = packed_text(owner.extension, 3);
                     break;
                 case sort_disk:
-                    value = disk_rank[std::min<std::size_t>(disk, c.disk_count)];
+                    value = disk_rank_[std::min<std::size_t>(disk, c.disk_count)];
                     break;
                 case sort_disk_number:
                     value = disk < c.disk_count ? std::uint32_t(disk_name_number(std::string_view(
@@ -162,7 +169,7 @@ bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKe
                                                 : 0x80000000u;
                     break;
                 case sort_subdir:
-                    value = subdir_rank[std::min<std::size_t>(owner.subdir, c.subdir_count)];
+                    value = subdir_rank_[std::min<std::size_t>(owner.subdir, c.subdir_count)];
                     break;
                 case sort_size:
                     value = f.size;
@@ -179,59 +186,89 @@ bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKe
             }
             out.append(field.width, field.width == 0 ? 0 : value);
         }
-        keys.push_back(out.key);
+        return out.key;
     }
+
+private:
+    std::vector<Field> fields_;
+    std::vector<std::uint32_t> disk_rank_, subdir_rank_;
+    int bits_ = 0;
+};
+
+}  // namespace
+
+bool pack_sort_keys(std::span<const std::uint32_t> entries, std::vector<PackedKey>& keys) {
+    KeyPacker packer;
+    if (!packer.prepare()) return false;
+    keys.clear();
+    keys.reserve(entries.size());
+    for (std::uint32_t index : entries) keys.push_back(packer.key_of(index));
     return true;
 }
 
 namespace {
 
 // The sort on entries that carry their key beside them (no look-up for each comparison): the same
-// steps on the same signs, so the same order. Key is PackedKey, or its low word when every key
-// fits in 64 bits.
-template <class Key>
+// steps on the same signs, so the same order. Keys that leave room for a file index (below 2^16,
+// as file counts are) share one word with it, the key above; wider ones stand beside it.
+constexpr int kIndexBits = 16;
+
+template <class Word>
+void sort_in_words(std::span<std::uint32_t> entries, const KeyPacker& packer) {
+    std::vector<Word> words;
+    words.reserve(entries.size());
+    bool rising = true;
+    for (std::uint32_t index : entries) {
+        const Word word = Word(packer.key_of(index).low) << kIndexBits | index;
+        // Packed keys order totally: rising keys all along are the order the sort would keep.
+        rising = rising && (words.empty() || words.back() >> kIndexBits < word >> kIndexBits);
+        words.push_back(word);
+    }
+    if (rising) return;
+    qsort_entries(std::span<Word>(words), [](Word a, Word b) {
+        a >>= kIndexBits;
+        b >>= kIndexBits;
+        return a < b ? -1 : a > b ? 1 : 0;
+    });
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        entries[k] = std::uint32_t(words[k] & ((Word(1) << kIndexBits) - 1));
+}
+
 struct Keyed {
-    Key key;
+    PackedKey key;
     std::uint32_t entry;
 };
 
-int compare_keys(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
-int compare_keys(const PackedKey& a, const PackedKey& b) { return compare_packed(a, b); }
-
-template <class Key>
-void sort_keyed(std::span<std::uint32_t> entries, const std::vector<PackedKey>& keys) {
-    std::vector<Keyed<Key>> keyed(entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const PackedKey& key = keys[k];
-        if constexpr (std::is_same_v<Key, PackedKey>)
-            keyed[k] = {key, entries[k]};
-        else
-            keyed[k] = {key.low, entries[k]};
+void sort_keyed(std::span<std::uint32_t> entries, const KeyPacker& packer) {
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    bool rising = true;
+    for (std::uint32_t index : entries) {
+        const Keyed item{packer.key_of(index), index};
+        rising = rising && (keyed.empty() || compare_packed(keyed.back().key, item.key) < 0);
+        keyed.push_back(item);
     }
-    qsort_entries(std::span<Keyed<Key>>(keyed), [](const Keyed<Key>& a, const Keyed<Key>& b) {
-        return compare_keys(a.key, b.key);
-    });
+    if (rising) return;
+    qsort_entries(std::span<Keyed>(keyed),
+                  [](const Keyed& a, const Keyed& b) { return compare_packed(a.key, b.key); });
     for (std::size_t k = 0; k < entries.size(); ++k) entries[k] = keyed[k].entry;
 }
 
 }  // namespace
 
 bool sort_packed(std::span<std::uint32_t> entries) {
-    std::vector<PackedKey> keys;
     try {
-        if (!pack_sort_keys(entries, keys)) return false;
-        // Packed keys order totally: rising pairs all along are the sorted order the sort would
-        // keep.
-        bool rising = true, narrow = true;
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            narrow = narrow && keys[k].high == 0;
-            rising = rising && (k == 0 || compare_packed(keys[k - 1], keys[k]) < 0);
-        }
-        if (rising) return true;
-        if (narrow)
-            sort_keyed<std::uint64_t>(entries, keys);
+        KeyPacker packer;
+        if (!packer.prepare()) return false;
+        const bool indices_fit = std::all_of(entries.begin(), entries.end(), [](std::uint32_t e) {
+            return e < (std::uint32_t(1) << kIndexBits);
+        });
+        if (indices_fit && packer.bits() <= 32 - kIndexBits)
+            sort_in_words<std::uint32_t>(entries, packer);
+        else if (indices_fit && packer.bits() <= 64 - kIndexBits)
+            sort_in_words<std::uint64_t>(entries, packer);
         else
-            sort_keyed<PackedKey>(entries, keys);
+            sort_keyed(entries, packer);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -71,6 +71,29 @@ TEST_F(Channel, AFileGetsTheBytesOfTheMemoryStream) {
     EXPECT_EQ(expected.substr(0, 15), "one\r\n     two\r\n");
 }
 
+// out_line is out_string and a newline, in memory and in a file, over several blocks of the file.
+TEST_F(Channel, OutLineIsTheTextAndANewline) {
+    std::vector<std::string> texts = {"", "one", std::string("nul\0z", 5), "\r", "\x0C\x09"};
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(std::string(size_t(40 + i % 30), char('a' + i % 26)));
+    out_capture();
+    for (const std::string& text : texts) {
+        out_string(text);
+        out_char('\n');
+    }
+    const std::string expected = output.captured;
+    out_capture();
+    for (const std::string& text : texts) out_line(text);
+    EXPECT_EQ(output.captured, expected);
+    uint16_t handle = 0;
+    ASSERT_EQ(dos_create("C:\\OUT.TXT", 0, handle), 0);
+    out_attach(handle, "C:\\OUT.TXT");
+    for (const std::string& text : texts) out_line(text);
+    ASSERT_EQ(out_close(), 0);
+    EXPECT_EQ(host("OUT.TXT"), expected);
+    EXPECT_GT(expected.size(), 150000u);
+}
+
 TEST_F(Channel, PrintedPageHoldsPaperLengthLessBothMargins) {
     queue_keys("P");
     ASSERT_EQ(open_output(0, 1, 1), 0);

@@ -281,7 +281,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "A\x0C"
                       "B",
                       "  | AB        |\r\n"},
-        BoxedLineCase{"TextEndsAtANul", "\x01|", std::string("AB\0CD", 5), "  | AB|\r\n"}),
+        BoxedLineCase{"TextEndsAtANul", "\x01|", std::string("AB\0CD", 5), "  | AB|\r\n"},
+        // Bytes past the first eight of a text are looked at too.
+        BoxedLineCase{"WrapByteFarIn", "\x01|",
+                      "ABCDEFGHIJ\x01"
+                      "K",
+                      "  | ABCDEFGHIJ\r\n     K|\r\n"},
+        BoxedLineCase{"NewlineFarIn", "\x01|", "ABCDEFGHIJKL\nM", "  | ABCDEFGHIJKL\r\nM|\r\n"},
+        BoxedLineCase{"LineStartMarkFarIn", "\x01|",
+                      "ABCDEFGHIJ\x0B"
+                      "K",
+                      "  | ABCDEFGHIJ\r\nK|\r\n"},
+        BoxedLineCase{"NulFarIn", "\x01|", std::string("ABCDEFGHIJ\0K", 13), "  | ABCDEFGHIJ|\r\n"},
+        BoxedLineCase{"NewlineSide", "\x01\n", "AB", "  \r\n AB         \r\n\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A box edge likewise: margin 2, total width 4 (six top sequences between the corners).

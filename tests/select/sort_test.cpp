@@ -320,13 +320,16 @@ TEST_F(SelectTest, SortOfManyEqualKeysFollowsTheReferenceOrder) {
     EXPECT_TRUE(on_screen("Sorting..."));
 }
 
-// Forty files of distinct names and sizes: a subset already strictly in key order is what the
-// full sort makes of it, and one pair out of order is still sorted whole.
+// Forty files of distinct names, sizes and disks: a subset already strictly in key order is what
+// the full sort makes of it, and one pair out of order is still sorted whole (keys of every
+// width: a name, a size, a disk).
 TEST_F(SelectTest, ASubsetInStrictOrderComesOutAsTheFullSortLeavesIt) {
-    disk("D1");
+    for (int i = 0; i < 40; ++i) disk("D" + std::to_string(10 + (i * 11) % 40));
     for (int i = 0; i < 40; ++i)
-        file("F" + std::to_string(100 + (i * 7) % 40) + ".TXT", 0, 0, std::uint32_t(1000 - i));
-    for (const std::vector<int>& keys : {std::vector<int>{1}, std::vector<int>{-6}}) {
+        file("F" + std::to_string(100 + (i * 7) % 40) + ".TXT", std::uint16_t(i), 0,
+             std::uint32_t(1000 - i));
+    for (const std::vector<int>& keys :
+         {std::vector<int>{1}, std::vector<int>{-6}, std::vector<int>{3}}) {
         set_sort_keys({keys[0]});
         subset_all();
         ASSERT_EQ(sort_subset(1), 0);

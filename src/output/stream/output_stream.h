@@ -59,6 +59,10 @@ void reset_output();
 void out_char(char c);
 void out_string(std::string_view text);
 
+// out_string(text) and then out_char('\n'), for a text the caller knows holds neither a newline
+// nor the byte 0x01: a file or memory takes it whole, with no search for line breaks.
+void out_line(std::string_view text);
+
 // Hands the stream an open DOS handle (the printer port or disk file, already created).
 void out_attach(uint16_t handle, const std::string& name);
 
