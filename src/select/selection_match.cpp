@@ -105,10 +105,9 @@ bool PreparedSelection::any_matches(const std::vector<NameSpec>& specs, const Fi
 
 bool PreparedSelection::universal_match(const PreparedSelection& selection, int,
                                         const FileRecord& file) {
-    const std::string_view comment = file.comment, category = file.category;
     for (const PreparedPattern& s : selection.search_) {
         if (s.matches_field(file.name) || s.matches_field(file.extension) ||
-            (!comment.empty() && s.matches(comment)) || (!category.empty() && s.matches(category)))
+            s.matches_text(file.comment) || s.matches_text(file.category))
             return true;
     }
     return false;
