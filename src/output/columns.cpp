@@ -248,8 +248,8 @@ void list_columns(uint16_t argument) {
             for (int n = 0; n < blank_lines && u < run.page.lines; ++n, ++u) column.emplace_back();
         format_file_line(line, record, previous != kNoEntry ? &catalogue.files[previous] : nullptr,
                          run.layout);
-        // Most entries are one line: the library's search says so before any count.
-        const size_t first_break = line.text.find(kContinuation);
+        // Most entries are one line: one search says so before any count.
+        const size_t first_break = find_in_short(line.text, kContinuation);
         const int n = first_break == std::string::npos
                           ? 1
                           : 1 + int(std::count(line.text.begin() + std::ptrdiff_t(first_break),

@@ -2,6 +2,7 @@
 #include "output/columns_page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -48,15 +49,35 @@ void right_side(int to_screen) {
     if (side_drawn()) put_box_sequence(printer.box_side, to_screen, 1);
 }
 
-std::string indexed_date(uint16_t date) {
+// printf's "%*lu": the number right-aligned in `width` columns (the cover tops are put together
+// by hand, as the file lines are, not through printf for each disk).
+void append_number(std::string& out, unsigned long value, int width = 0) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    if (end - digits < width) out.append(size_t(width - (end - digits)), ' ');
+    out.append(digits, size_t(end - digits));
+}
+
+// The date indexed in the "Date style": "%2u-%.3s-%2u" for dd-Mon-yy, else "%u/%2u/%2u" in the
+// style's order.
+void append_indexed_date(std::string& out, uint16_t date) {
     const unsigned day = date & 31u, month = (date >> 5) & 15u, year = ((date >> 9) + 80u) % 100u;
-    if (settings.date_style == date_dd_mon_yy)
-        return format_text("%2u-%.3s-%2u", day,
-                           month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
+    if (settings.date_style == date_dd_mon_yy) {
+        append_number(out, day, 2);
+        out += '-';
+        out += month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
+        out += '-';
+        append_number(out, year, 2);
+        return;
+    }
     unsigned a = month, b = day, c = year;
     if (settings.date_style == date_dmy) a = day, b = month;
     if (settings.date_style == date_ymd) a = year, b = month, c = day;
-    return format_text("%u/%2u/%2u", a, b, c);
+    append_number(out, a);
+    out += '/';
+    append_number(out, b, 2);
+    out += '/';
+    append_number(out, c, 2);
 }
 
 // The comment of the disk's root .ID entry among the subset's entries of that disk from `entry`.
@@ -84,7 +105,7 @@ std::string_view side_bytes() { return side_drawn() ? sequence_bytes(printer.box
 bool box_whole(int to_screen, std::initializer_list<std::string_view> sequences) {
     if (to_screen || output.postscript_on) return false;
     for (std::string_view bytes : sequences)
-        if (bytes.find(char(kContinuation)) != std::string_view::npos) return false;
+        if (find_in_short(bytes, kContinuation) != std::string_view::npos) return false;
     return true;
 }
 
@@ -143,7 +164,7 @@ void put_boxed_line(const std::string& text, int total_width, int to_screen) {
                 line.append(size_t(total_width + 1) - text.size(), ' ');
             line += side;
         }
-        if (special.breaks || side.find('\n') != std::string_view::npos) {
+        if (special.breaks || find_in_short(side, '\n') != std::string_view::npos) {
             line += '\n';
             out_string(line);
         } else {
@@ -195,12 +216,28 @@ void ColumnRun::start_page(uint32_t entry) {
         put_box_edge(printer.box_upper_left, printer.box_upper_right, total, to_screen);
         if (output.headers_on && disk < catalogue.disk_count) {
             const DiskRecord& d = catalogue.disks[disk];
-            put_boxed_line(format_text("%11s  %ldK,  %ldK free", d.name, long(d.bytes_total / 1000),
-                                       long(d.bytes_free / 1000)),
-                           total, to_screen);
-            std::string counts = indexed_date(d.indexed) + format_text("  %d files", d.files);
-            if (d.subdirs != 0) counts += format_text(",  %d subdirs", d.subdirs);
-            put_boxed_line(counts, total, to_screen);
+            // "%11s  %luK,  %luK free"
+            const std::string_view name(d.name, strnlen(d.name, sizeof d.name));
+            std::string top(name.size() < 11 ? 11 - name.size() : 0, ' ');
+            top += name;
+            top += "  ";
+            append_number(top, d.bytes_total / 1000);
+            top += "K,  ";
+            append_number(top, d.bytes_free / 1000);
+            top += "K free";
+            put_boxed_line(top, total, to_screen);
+            // "%s  %d files" and ",  %d subdirs"
+            top.clear();
+            append_indexed_date(top, d.indexed);
+            top += "  ";
+            append_number(top, d.files);
+            top += " files";
+            if (d.subdirs != 0) {
+                top += ",  ";
+                append_number(top, d.subdirs);
+                top += " subdirs";
+            }
+            put_boxed_line(top, total, to_screen);
             put_boxed_line("", total, to_screen);
             header_lines = 3;
             if (const std::string* comment = cover_comment(disk, entry)) {
