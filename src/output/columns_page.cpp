@@ -144,33 +144,66 @@ SpecialBytes special_bytes(std::string_view text) {
     return {(seen & kMarks) != 0, (seen & kBreaks) != 0};
 }
 
+// What the boxed lines of a cover share down the page, worked out once.
+struct BoxedLineParts {
+    bool whole = false;        // the lines may go to the channel as one text (box_whole)
+    std::string_view side;     // the side's bytes; empty when it is not drawn
+    bool side_breaks = false;  // the side holds a newline (written as a line end)
+};
+
+BoxedLineParts boxed_line_parts(int to_screen) {
+    BoxedLineParts parts;
+    parts.side = side_bytes();
+    parts.whole = box_whole(to_screen, {parts.side});
+    parts.side_breaks = find_in_short(parts.side, '\n') != std::string_view::npos;
+    return parts;
+}
+
+// The margin, the side and a blank (two blanks where no side is drawn) that begin a boxed line.
+void begin_boxed_line(std::string& line, const BoxedLineParts& parts) {
+    line.assign(output.left_margin, ' ');
+    if (parts.side.empty()) {
+        line += "  ";
+    } else {
+        line += parts.side;
+        line += ' ';
+    }
+}
+
+// Ends the boxed line whose text begins at `text_start` (the text padded to the total width + 1
+// and the side; trailing blanks cut where no side is drawn) and writes it whole: the bytes the
+// piece-by-piece writers give. False, with nothing written, when the text holds marks.
+bool finish_boxed_line(std::string& line, size_t text_start, int total_width,
+                       const BoxedLineParts& parts) {
+    const SpecialBytes special = special_bytes(std::string_view(line).substr(text_start));
+    if (special.marks) return false;
+    if (parts.side.empty()) {
+        const size_t last = line.find_last_not_of(' ');
+        line.resize(last == std::string::npos || last < text_start ? text_start : last + 1);
+    } else {
+        const size_t padded = text_start + size_t(total_width + 1);
+        if (line.size() < padded) line.resize(padded, ' ');
+        line += parts.side;
+    }
+    if (special.breaks || parts.side_breaks) {
+        line += '\n';
+        out_string(line);
+    } else {
+        out_line(line);
+    }
+    return true;
+}
+
 }  // namespace
 
 void put_boxed_line(const std::string& text, int total_width, int to_screen) {
-    const std::string_view side = side_bytes();
-    const SpecialBytes special = special_bytes(text);
-    if (box_whole(to_screen, {side}) && !special.marks) {
-        // The bytes the writers below give, in one piece: margin, side, blank, text, side.
+    const BoxedLineParts parts = boxed_line_parts(to_screen);
+    if (parts.whole) {
         std::string& line = line_buffer();
-        line.assign(output.left_margin, ' ');
-        if (side.empty()) {
-            line += "  ";
-            line.append(text, 0, text.find_last_not_of(' ') + 1);
-        } else {
-            line += side;
-            line += ' ';
-            line += text;
-            if (text.size() < size_t(total_width + 1))
-                line.append(size_t(total_width + 1) - text.size(), ' ');
-            line += side;
-        }
-        if (special.breaks || find_in_short(side, '\n') != std::string_view::npos) {
-            line += '\n';
-            out_string(line);
-        } else {
-            out_line(line);
-        }
-        return;
+        begin_boxed_line(line, parts);
+        const size_t text_start = line.size();
+        line += text;
+        if (finish_boxed_line(line, text_start, total_width, parts)) return;
     }
     left_side(to_screen);
     std::string padded = text;
@@ -284,9 +317,13 @@ void ColumnRun::start_page(uint32_t entry) {
 void ColumnRun::print_page(int columns_used) {
     columns_used = std::clamp(columns_used, 1, page.columns);
     const size_t width = size_t(page.column_width);
+    // A cover's row is put together inside its boxed line, when that may be written whole.
+    const BoxedLineParts parts = covers ? boxed_line_parts(to_screen) : BoxedLineParts{};
     std::string line;
     for (int row = 0; row < page.lines && !stopped; ++row) {
         line.clear();
+        if (parts.whole) begin_boxed_line(line, parts);
+        const size_t text_start = line.size();
         for (int c = 0; c < columns_used; ++c) {
             const auto& column = page.text[size_t(c)];
             const size_t start = line.size();
@@ -296,7 +333,8 @@ void ColumnRun::print_page(int columns_used) {
                 line.append(width + 2 - (line.size() - start), ' ');
         }
         if (covers) {
-            put_boxed_line(line, page.total_width, to_screen);
+            if (!parts.whole || !finish_boxed_line(line, text_start, page.total_width, parts))
+                put_boxed_line(line.substr(text_start), page.total_width, to_screen);
         } else {
             line.erase(line.find_last_not_of(' ') + 1);
             scr_advance(output.left_margin, to_screen);

@@ -273,13 +273,34 @@ INSTANTIATE_TEST_SUITE_P(
         CoverTopCase{"DayMonthName", date_dd_mon_yy, kMay4th1992, "ALPHA      ", 1457664, 999, 0, 1,
                      "ALPHA        1457K,  0K free", " 4-May-92  0 files,  1 subdirs"},
         CoverTopCase{"MonthOutOfRange", date_dd_mon_yy, uint16_t(12 << 9 | 13 << 5 | 31),
-                     "ALPHA      ", 0, 0, 0, 0, "ALPHA        0K,  0K free", "31-???-92  0 files"},
+                     "ALPHA      ", 0, 0, 0, 0, "ALPHA        0K,  0K free",
+                     "31-???"
+                     "-92  0 files"},
         CoverTopCase{"Year2000", date_mdy, uint16_t(20 << 9 | 12 << 5 | 31), "ALPHA      ",
                      4294967295u, 4294967295u, 65535, 0, "ALPHA        4294967K,  4294967K free",
                      "12/31/ 0  65535 files"},
         CoverTopCase{"ShortNameRightAligned", date_mdy, kMay4th1992, "AB", 1000, 0, 1, 0,
                      "         AB  1K,  0K free", "5/ 4/92  1 files"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Names holding a screen mark or a newline: the rows they stand in get the bytes the
+// piece-by-piece writers give (the mark counted in the padding, then dropped; the newline a line
+// end, counted likewise).
+TEST_F(Columns, CoverRowsWithMarksAndNewlines) {
+    fields_off();
+    const uint16_t a = volume("ALPHA");
+    file(
+        "A\x0C"
+        "B",
+        "TXT", a, 0);
+    file("C\nD", "TXT", a, 0);
+    file("PLAIN", "TXT", a, 0);
+    covers();
+    const std::string bytes = read_file(dir / "COVERS.TXT");
+    EXPECT_NE(bytes.find("\r\n  | AB      TXT                       |\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n  | C\r\nD      TXT                       |\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n  | PLAIN    TXT                       |\r\n"), std::string::npos);
+}
 
 TEST_F(Columns, BothColumnsOfACoverStayInsideTheBox) {
     fields_off();
