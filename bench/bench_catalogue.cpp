@@ -94,7 +94,7 @@ std::size_t catalogue_bytes() {
                         catalogue.disks.capacity() * sizeof(DiskRecord) +
                         file_subset.entries.capacity() * sizeof(std::uint32_t) +
                         file_subset.page_start.capacity();
-    auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
+    auto heap = [](const RecordText& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
     for (unsigned k = 0; k < catalogue.file_count; ++k) {
         bytes += heap(catalogue.files[k].comment) + heap(catalogue.files[k].category);
     }
@@ -210,8 +210,9 @@ void fill_upper_limit() {
     for (unsigned j = 1; j < kUpperSubdirs; ++j) {
         SubdirRecord& sub = catalogue.subdirs[j];
         sub.disk = static_cast<std::uint16_t>((j - 1) * kUpperDisks / (kUpperSubdirs - 1));
-        sub.name = "\\" + std::to_string(j);
-        sub.name.resize(254, 'S');
+        std::string name = "\\" + std::to_string(j);
+        name.resize(254, 'S');
+        sub.name = name;
     }
     catalogue.subdir_count = kUpperSubdirs;
     for (unsigned k = 0; k < kUpperFiles; ++k) {

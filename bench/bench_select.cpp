@@ -222,6 +222,22 @@ void BM_SelectFiveOptions(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectFiveOptions)->Unit(benchmark::kMillisecond);
 
+// Option 17, the search of names, extensions, comments and categories that dkfind --text runs:
+// two strings, one only in comments ("KEPT", on a thirtieth), one in no record at all, so that
+// every text is searched to its end.
+void BM_SelectTextSearch(benchmark::State& state) {
+    fill_catalogue();
+    for (auto _ : state) {
+        state.PauseTiming();
+        quiet();
+        queue_keys("17<Enter>KEPT<Enter>NOWHERE<Enter><Enter>");
+        state.ResumeTiming();
+        if (select_files(false) != 0) state.SkipWithError("nothing selected");
+    }
+    state.counters["selected"] = double(file_subset.count);
+}
+BENCHMARK(BM_SelectTextSearch)->Unit(benchmark::kMillisecond);
+
 void BM_SelectAndSortFiveKeys(benchmark::State& state) {
     fill_catalogue();
     for (auto _ : state) {

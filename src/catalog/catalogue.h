@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/record_text.h"
 #include "platform/table_memory.h"
 
 namespace dkv {
@@ -35,8 +36,10 @@ struct DiskRecord {
 
 struct SubdirRecord {
     std::uint16_t disk = 0;
-    std::string name;  // full path from the root, "\UTIL\ARC"; entry 0 is "Root"
+    RecordText name;  // full path from the root, "\UTIL\ARC"; entry 0 is "Root"
 };
+template <>
+inline constexpr bool zero_is_default<SubdirRecord> = true;
 
 struct FileRecord {
     char name[9] = {};       // up to 8 characters, NUL-terminated; empty for .ID entries
@@ -46,14 +49,16 @@ struct FileRecord {
     std::uint32_t size = 0;
     std::uint16_t disk = 0;    // bits 0-14 disk index; kArchiveMember for a member
     std::uint16_t subdir = 0;  // subdirectory index, or for a member the file index of its archive
-    std::string comment;       // empty means none
-    std::string category;      // empty means none
+    RecordText comment;        // empty means none
+    RecordText category;       // empty means none
 };
+template <>
+inline constexpr bool zero_is_default<FileRecord> = true;
 
 inline std::uint16_t disk_of(const FileRecord& file) { return file.disk & kDiskMask; }
 inline bool is_member(const FileRecord& file) { return (file.disk & kArchiveMember) != 0; }
 
-// The catalogue itself. The vectors are the allocated tables (their size is the allocated
+// The catalogue itself. The Tables are the allocated tables (their size is the allocated
 // maximum); the counts say how much of each is in use.
 struct Catalogue {
     Table<DiskRecord> disks;
@@ -86,8 +91,8 @@ struct Catalogue {
 // in 32 bits, so a larger file table needs no new layout; the listings' page-start marks are kept
 // beside the entries (one per entry), never in them.
 struct FileSubset {
-    std::vector<std::uint32_t> entries;
-    std::vector<std::uint8_t> page_start;  // 1: a listing began a page at this entry
+    Table<std::uint32_t> entries;
+    Table<std::uint8_t> page_start;  // 1: a listing began a page at this entry
     std::uint32_t count = 0;
     bool previous_valid = false;  // the last selection kept at least one file
 };

@@ -139,7 +139,7 @@ bool read_file_line_view(std::string_view& line, std::string& spill, std::size_t
 bool skip_file_line(LineReader& file);
 
 // Writes text and one LF: 0, or -1 when a write failed.
-int write_file_line(const std::string& text, LineWriter& file);
+int write_file_line(std::string_view text, LineWriter& file);
 
 // The whole catalogue in the standard variant: 0, or -1 at the first failed write.
 int write_catalogue(LineWriter& out);

@@ -277,7 +277,7 @@ bool skip_file_line(LineReader& file) {
     }
 }
 
-int write_file_line(const std::string& text, LineWriter& file) {
+int write_file_line(std::string_view text, LineWriter& file) {
     if (!file.write(text.data(), text.size())) return -1;
     return file.put('\n') ? 0 : -1;
 }

@@ -23,15 +23,15 @@ int put_count(LineWriter& out, std::uint16_t value) {
 
 // A text as one line. A line feed inside it would end the line early and shift every record
 // after it, so it is written as a blank.
-int put_text_line(LineWriter& out, const std::string& text) {
-    if (text.find('\n') == std::string::npos) return write_file_line(text, out);
-    std::string one_line = text;
+int put_text_line(LineWriter& out, std::string_view text) {
+    if (text.find('\n') == std::string_view::npos) return write_file_line(text, out);
+    std::string one_line(text);
     std::replace(one_line.begin(), one_line.end(), '\n', ' ');
     return write_file_line(one_line, out);
 }
 
 // 'C' and the text as a line, or a blank when there is none.
-int put_optional_line(LineWriter& out, const std::string& text) {
+int put_optional_line(LineWriter& out, std::string_view text) {
     if (text.empty()) return out.put(' ') ? 0 : -1;
     if (!out.put('C')) return -1;
     return put_text_line(out, text);

@@ -53,7 +53,7 @@ void show_file(Editor& e) {
 }
 
 // The present text, or the copy buffer's when the file has none.
-const std::string& present_or_copy(const std::string& present, const std::string& copy) {
+std::string_view present_or_copy(std::string_view present, std::string_view copy) {
     return present.empty() ? copy : present;
 }
 
@@ -78,7 +78,7 @@ After copy_both(Editor& e) {
 After skip(Editor&) { return After::move; }
 
 // An empty new text leaves the file's own; only the delete keys remove one.
-void save_text(std::string& typed, std::string& stored, std::string& copy) {
+void save_text(std::string& typed, RecordText& stored, std::string& copy) {
     trim_right(typed);
     if (typed.empty()) return;
     catalogue.unsaved_changes = true;
@@ -92,7 +92,7 @@ After save_and_advance(Editor& e) {
     return After::move;
 }
 
-void delete_text(std::string& stored, int row) {
+void delete_text(RecordText& stored, int row) {
     if (stored.empty()) return;
     stored.clear();
     show_editor_field(row, "");

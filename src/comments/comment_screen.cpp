@@ -133,7 +133,7 @@ std::string editor_file_name(std::uint16_t index) {
     return text;
 }
 
-void show_editor_field(int row, const std::string& text) {
+void show_editor_field(int row, const char* text) {
     con_goto(kEditorLeft, row, 1);
     scr_put_field(editor_field_width(), text, 1);
 }
@@ -150,12 +150,12 @@ void show_editor_file(std::uint16_t index, const std::string& copy_comment,
     const FileRecord* archive = archive_of(file);
     const std::uint16_t subdir = archive ? archive->subdir : file.subdir;
     con_goto(15, 3, 1);
-    if (subdir < catalogue.subdir_count) scr_puts(catalogue.subdirs[subdir].name, 1);
+    if (subdir < catalogue.subdir_count) scr_puts(catalogue.subdirs[subdir].name.c_str(), 1);
     scr_clear_eol(1);
     show_editor_field(5, copy_comment);
     show_editor_field(6, copy_category);
-    show_editor_field(kPresentCommentRow, file.comment);
-    show_editor_field(kPresentCategoryRow, file.category);
+    show_editor_field(kPresentCommentRow, file.comment.c_str());
+    show_editor_field(kPresentCategoryRow, file.category.c_str());
     show_memory_warning();
 }
 

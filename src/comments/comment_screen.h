@@ -34,7 +34,10 @@ void show_editor_file(std::uint16_t index, const std::string& copy_comment,
                       const std::string& copy_category);
 
 // One text in a comment field of the editor at (13, row).
-void show_editor_field(int row, const std::string& text);
+void show_editor_field(int row, const char* text);
+inline void show_editor_field(int row, const std::string& text) {
+    show_editor_field(row, text.c_str());
+}
 
 // The name as the editor shows it: NAME.EXT, and "  [ARCNAME.EXT]" for an archive member.
 std::string editor_file_name(std::uint16_t index);

@@ -77,7 +77,7 @@ void split_name(const std::string& line, const ImportLayout& layout, std::string
     }
 }
 
-void store_text(std::string& stored, const std::string& text) {
+void store_text(RecordText& stored, const std::string& text) {
     stored = text;
     catalogue.unsaved_changes = true;
 }

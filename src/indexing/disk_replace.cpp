@@ -20,7 +20,7 @@ uint16_t directory_of(const FileRecord& r) {
     return r.subdir < catalogue.file_count ? catalogue.files[r.subdir].subdir : 0;
 }
 
-const std::string& directory_name(uint16_t subdir) {
+std::string_view directory_name(uint16_t subdir) {
     return catalogue.subdirs[subdir < catalogue.subdir_count ? subdir : 0].name;
 }
 

@@ -26,7 +26,7 @@ constexpr std::size_t kLineLimit = 80;  // a screen line holds 79 characters of 
 std::string path_of(const FileRecord& file) {
     std::string path = settings.index_drive1.root;
     if (file.subdir != 0 && file.subdir < catalogue.subdir_count) {
-        std::string dir = catalogue.subdirs[file.subdir].name;
+        std::string dir(catalogue.subdirs[file.subdir].name);
         if (!dir.empty() && (dir.front() == '\\' || dir.front() == '/') && !path.empty() &&
             (path.back() == '\\' || path.back() == '/'))
             dir.erase(0, 1);

@@ -81,7 +81,7 @@ void append_indexed_date(std::string& out, uint16_t date) {
 }
 
 // The comment of the disk's root .ID entry among the subset's entries of that disk from `entry`.
-const std::string* cover_comment(uint16_t disk, uint32_t entry) {
+const RecordText* cover_comment(uint16_t disk, uint32_t entry) {
     for (uint32_t i = entry; i < file_subset.count; ++i) {
         const FileRecord& f = catalogue.files[file_subset.entries[i]];
         if (disk_of(f) != disk) break;
@@ -273,8 +273,8 @@ void ColumnRun::start_page(uint32_t entry) {
             put_boxed_line(top, total, to_screen);
             put_boxed_line("", total, to_screen);
             header_lines = 3;
-            if (const std::string* comment = cover_comment(disk, entry)) {
-                put_boxed_line(comment->substr(0, size_t(total)), total, to_screen);
+            if (const RecordText* comment = cover_comment(disk, entry)) {
+                put_boxed_line(comment->str().substr(0, size_t(total)), total, to_screen);
                 put_boxed_line("", total, to_screen);
                 header_lines += 2;
             }

@@ -16,7 +16,7 @@ void add_number(std::string& out, unsigned long value) {
 
 }  // namespace
 
-void add_export_text(std::string& out, const std::string& text) {
+void add_export_text(std::string& out, std::string_view text) {
     out += output.separator;
     if (text.empty()) {
         if (output.quote_all) out += "\"\"";

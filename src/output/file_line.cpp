@@ -157,7 +157,7 @@ std::string subdirectory_text(const FileRecord& file) {
         const FileRecord* archive = record_at(file.subdir);
         subdir = archive ? archive->subdir : 0;
     }
-    return subdir < catalogue.subdir_count ? catalogue.subdirs[subdir].name : std::string();
+    return subdir < catalogue.subdir_count ? catalogue.subdirs[subdir].name.str() : std::string();
 }
 
 std::string disk_name_text(const FileRecord& file) {
@@ -259,8 +259,8 @@ int format_file_line(LineBuffer& line, uint32_t record, const FileRecord* previo
                         subdir_on, false, true, settings.width_subdir, lines);
 
     const bool comments_first = settings.comments_first != 0;
-    const std::string& first = comments_first ? file.comment : file.category;
-    const std::string& second = comments_first ? file.category : file.comment;
+    const RecordText& first = comments_first ? file.comment : file.category;
+    const RecordText& second = comments_first ? file.category : file.comment;
     const bool first_on = (comments_first ? settings.field_comment : settings.field_category) != 0;
     const bool second_on = (comments_first ? settings.field_category : settings.field_comment) != 0;
     const bool first_present = first_on && !first.empty();

@@ -67,7 +67,7 @@ std::string export_record(uint32_t record, const FileRecord* previous, const Lis
 
 // Appends the separator and a comment or category of an export record: quoted when quotes are on
 // or when it holds the separator or a quote, each quote inside doubled.
-void add_export_text(std::string& out, const std::string& text);
+void add_export_text(std::string& out, std::string_view text);
 
 // A record's subdirectory text ("Root" or a full path; for a member: its archive's), and the name
 // of its disk.

@@ -32,7 +32,7 @@ struct LabelWriter {
     std::size_t start() const {
         return (std::size_t(printer.label_width) + printer.label_separation) * column;
     }
-    void put(std::size_t line, const std::string& text) {
+    void put(std::size_t line, std::string_view text) {
         if (line < row.lines)
             format_field(row, printer.label_width, line * row.stride + start(), text);
     }

@@ -94,8 +94,8 @@ std::string volume_line(const DiskRecord& d) {
 // Appends the comment and category to the line as a file listing wraps them; the lines added.
 int append_comments(LineBuffer& line, const FileRecord& id) {
     const bool comments_first = settings.comments_first != 0;
-    const std::string& first = comments_first ? id.comment : id.category;
-    const std::string& second = comments_first ? id.category : id.comment;
+    const RecordText& first = comments_first ? id.comment : id.category;
+    const RecordText& second = comments_first ? id.category : id.comment;
     const bool new_line = settings.new_line_for_comment != 0;
     int lines = wrap_field(line, first, settings.comment_delimiter, true, new_line, true,
                            settings.width_comment, 0);
@@ -142,7 +142,7 @@ struct VolumeList {
             const int32_t id = comments[disk];
             const bool first_comment = settings.comments_first != 0;
             const FileRecord* r = id >= 0 ? &catalogue.files[uint32_t(id)] : nullptr;
-            const std::string none;
+            const RecordText none;
             add_export_text(line.text, r ? (first_comment ? r->comment : r->category) : none);
             add_export_text(line.text, r ? (first_comment ? r->category : r->comment) : none);
         }

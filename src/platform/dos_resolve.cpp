@@ -206,6 +206,22 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
     const long long mtime_ns = dir.mtime_ns >= 0 ? dir.mtime_ns : folder_mtime_ns(dir.host_dir);
     if (mtime_ns < 0) return folder_not_ready();
     if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
+        // A file spelled on the host as the name asked for is that name's entry whatever else the
+        // folder holds: found without listing the folder (a catalogue, a configuration).
+        if (examine) {
+            const std::string name = name_from_fcb(wanted);
+            if (host_spelling_wins(name)) {
+                DirEntry file;
+                const int rc = host_file_named(dir.host_dir, name, file);
+                if (rc == 0) {
+                    file.name = file.host_name = name;
+                    file.fcb = wanted;
+                    out = std::move(file);
+                    return 0;
+                }
+                if (rc != kHostUnsure) return folder_unlisted(rc);
+            }
+        }
         index = Drive::NameIndex{};
         if (int rc = host_list_dir(dir.host_dir, false, nullptr, index.entries)) {
             index = Drive::NameIndex{};

@@ -3,24 +3,61 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
+
+// Under a sanitizer every table comes from the heap: the leak checker looks for pointers only
+// there (and in globals and stacks), so texts held by a mapped table would read as leaked.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DKV_TABLES_ON_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DKV_TABLES_ON_HEAP 1
+#endif
 
 namespace dkv {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMappedFrom = std::size_t{1} << 20;  // below this, waste would outweigh
+#ifdef DKV_TABLES_ON_HEAP
+constexpr bool kMapTables = false;
+#else
+constexpr bool kMapTables = true;
+#endif
 
-// A mapping's length: the bytes rounded up to whole huge pages.
+constexpr std::size_t kPage = std::size_t{4} << 10;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size a table is mapped: fresh pages cost nothing until touched, where calloc would
+// clear the heap's recycled memory whole. (16384 subset entries are 64 KiB, most never touched.)
+constexpr std::size_t kMappedFrom = std::size_t{64} << 10;
+constexpr std::size_t kHugeFrom = std::size_t{1} << 20;  // below this, waste would outweigh
+
+std::size_t round_up(std::size_t bytes, std::size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// A mapping's length: whole huge pages for a huge table, else whole pages.
 std::size_t mapped_length(std::size_t bytes) {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    return round_up(bytes, bytes >= kHugeFrom ? kHugePage : kPage);
 }
 
 }  // namespace
 
 void* table_allocate(std::size_t bytes) {
-    if (bytes < kMappedFrom) return ::operator new(bytes);
+    if (!kMapTables || bytes < kMappedFrom) {
+        // calloc knows memory fresh from the system is zero already and leaves it untouched.
+        void* memory = std::calloc(1, bytes == 0 ? 1 : bytes);
+        if (!memory) throw std::bad_alloc();
+        return memory;
+    }
     const std::size_t length = mapped_length(bytes);
+    if (bytes < kHugeFrom) {
+        void* mapped =
+            mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        return mapped;
+    }
     // Mapped a huge page longer, so that an aligned start lies inside; the ends are given back.
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -38,8 +75,8 @@ void* table_allocate(std::size_t bytes) {
 
 void table_release(void* memory, std::size_t bytes) noexcept {
     if (!memory) return;
-    if (bytes < kMappedFrom) {
-        ::operator delete(memory);
+    if (!kMapTables || bytes < kMappedFrom) {
+        std::free(memory);
         return;
     }
     munmap(memory, mapped_length(bytes));

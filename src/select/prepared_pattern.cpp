@@ -24,6 +24,7 @@ const unsigned char* upper_table() {
 
 PreparedPattern::PreparedPattern(std::string_view pattern)
     : form_(pattern.size() > 1 && pattern[0] == '*' ? Form::contains : Form::from_start),
+      shortest_(form_ == Form::contains ? pattern.size() - 1 : 0),
       text_(form_ == Form::contains ? pattern.substr(1) : pattern),
       upper_(upper_table()) {
     if (form_ != Form::contains) return;
@@ -39,8 +40,7 @@ PreparedPattern::PreparedPattern(std::string_view pattern)
 // Each place where the rest could start is tried from its last character back, moving on by
 // the skip of the text byte under that last character.
 bool PreparedPattern::contains(std::string_view text) const {
-    const std::size_t m = text_.size();
-    if (m > text.size()) return false;
+    const std::size_t m = text_.size();  // matches has seen that the text is no shorter
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
     const auto* rest = reinterpret_cast<const unsigned char*>(text_.data());
     const std::size_t last = m - 1;

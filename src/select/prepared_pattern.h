@@ -21,6 +21,7 @@ public:
 
     // wildcard_match(pattern, text) != 0.
     bool matches(std::string_view text) const {
+        if (text.size() < shortest_) return false;
         return form_ == Form::contains ? contains(text) : from_start(text);
     }
 
@@ -28,11 +29,14 @@ public:
     // measuring the field when the pattern cannot fit in it anyway.
     template <std::size_t N>
     bool matches_field(const char (&field)[N]) const {
-        if (form_ == Form::contains && text_.size() > N - 1) return false;
+        if (shortest_ > N - 1) return false;
         std::size_t length = 0;
         while (length < N && field[length] != '\0') ++length;
         return matches(std::string_view(field, length));
     }
+
+    // A record's comment or category, which none matches while it is empty.
+    bool matches_text(std::string_view text) const { return !text.empty() && matches(text); }
 
 private:
     // "*" followed by more: the rest occurs in the text, its '*' and '?' taken as they are.
@@ -43,6 +47,7 @@ private:
     bool from_start(std::string_view text) const;
 
     Form form_;
+    std::size_t shortest_;        // no shorter text matches (contains: the rest's length)
     std::string text_;            // contains: the rest after the '*'; from_start: the pattern
     const unsigned char* upper_;  // the CP437 capital of every byte
     // contains: how far the rest may move on when a text byte faces its last character, from

@@ -74,8 +74,7 @@ bool text_rejected(const Pattern& pattern, std::string_view text) {
 }  // namespace
 
 PreparedSelection::PreparedSelection()
-    : options_(selection.options),
-      values_(selection.values),
+    : values_(selection.values),
       archive_{PreparedPattern(values_.archive_name), PreparedPattern(values_.archive_extension)},
       backup_active_(backup.active),
       backup_disk_(backup.disk),
@@ -95,6 +94,8 @@ PreparedSelection::PreparedSelection()
     for (int slot = 0; slot < kOptionSlots; ++slot)
         if (values_.text[slot]) patterns_[slot].emplace(*values_.text[slot]);
     for (const std::string& s : values_.search) search_.emplace_back(s);
+    for (int option : selection.options)
+        tests_.push_back({option == opt_universal ? &universal_match : &passes, option});
 }
 
 bool PreparedSelection::any_matches(const std::vector<NameSpec>& specs, const FileRecord& file) {
@@ -102,28 +103,30 @@ bool PreparedSelection::any_matches(const std::vector<NameSpec>& specs, const Fi
                        [&](const NameSpec& spec) { return spec.matches(file); });
 }
 
-inline bool PreparedSelection::universal_match(const FileRecord& file) const {
-    const std::string_view comment = file.comment, category = file.category;
-    for (const PreparedPattern& s : search_) {
+bool PreparedSelection::universal_match(const PreparedSelection& selection, int,
+                                        const FileRecord& file) {
+    for (const PreparedPattern& s : selection.search_) {
         if (s.matches_field(file.name) || s.matches_field(file.extension) ||
-            (!comment.empty() && s.matches(comment)) || (!category.empty() && s.matches(category)))
+            s.matches_text(file.comment) || s.matches_text(file.category))
             return true;
     }
     return false;
 }
 
 // Whether the file passes one option.
-inline bool PreparedSelection::passes(int option, const FileRecord& file) const {
+bool PreparedSelection::passes(const PreparedSelection& selection, int option,
+                               const FileRecord& file) {
     if (option < kLowestOption || option > kHighestOption) return true;
-    const SelectionValues& v = values_;
-    const Pattern& pattern = patterns_[option - kLowestOption];
+    const PreparedSelection& s = selection;
+    const SelectionValues& v = s.values_;
+    const Pattern& pattern = s.patterns_[option - kLowestOption];
     switch (option) {
         case opt_names:
-            return any_matches(select_specs_, file);
+            return any_matches(s.select_specs_, file);
         case -opt_names:
-            return !any_matches(reject_specs_, file);
+            return !any_matches(s.reject_specs_, file);
         case opt_subdir:
-            if (backup_active_ && disk_of(file) != backup_disk_) return true;
+            if (s.backup_active_ && disk_of(file) != s.backup_disk_) return true;
             return matches(pattern, subdir_of(file));
         case -opt_subdir:
             return !matches(pattern, subdir_of(file));
@@ -164,23 +167,23 @@ inline bool PreparedSelection::passes(int option, const FileRecord& file) const 
         case opt_sizes:
             return v.min_size <= file.size && file.size <= v.max_size;
         case opt_no_exceptions:
-            return !any_matches(exceptions_, file);
+            return !any_matches(s.exceptions_, file);
         case opt_no_members:
             return !is_member(file);
         case opt_only_archives:
             return is_member(file) || archive_extension(field_text(file.extension));
         case opt_archive_name:
-            return archive_.matches(owner_of(file));
+            return s.archive_.matches(owner_of(file));
         case opt_universal:
-            return universal_match(file);
+            return universal_match(s, option, file);
         default:  // 0 and 18 test nothing
             return true;
     }
 }
 
 bool PreparedSelection::rejects(const FileRecord& file) const {
-    for (int option : options_)
-        if (!passes(option, file)) return true;
+    for (const OptionTest& t : tests_)
+        if (!t.test(*this, t.option, file)) return true;
     return drop_id_entries_ && file.name[0] == '\0';
 }
 

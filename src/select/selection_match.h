@@ -38,12 +38,18 @@ private:
     };
     using Pattern = std::optional<PreparedPattern>;
 
-    // Inlined into rejects, the loop over every record of a search.
-    [[gnu::always_inline]] inline bool passes(int option, const FileRecord& file) const;
-    [[gnu::always_inline]] inline bool universal_match(const FileRecord& file) const;
+    // Each option's test: its own function for the text search (the one a search from the
+    // shell runs over every record), one for the rest.
+    using Test = bool (*)(const PreparedSelection& selection, int option, const FileRecord& file);
+    struct OptionTest {
+        Test test;
+        int option;
+    };
+    static bool passes(const PreparedSelection& selection, int option, const FileRecord& file);
+    static bool universal_match(const PreparedSelection& selection, int, const FileRecord& file);
     static bool any_matches(const std::vector<NameSpec>& specs, const FileRecord& file);
 
-    std::vector<int> options_;
+    std::vector<OptionTest> tests_;
     SelectionValues values_;  // the numbers, and the texts the "starting from" options compare
     std::vector<NameSpec> select_specs_, reject_specs_, exceptions_;
     Pattern patterns_[kOptionSlots];  // the text value of each option, prepared

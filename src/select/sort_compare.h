@@ -26,7 +26,7 @@ int three_way(T a, T b) {
 }
 
 // Comments and categories ignore letter case; a file without one sorts first.
-inline int text_ignoring_case(const std::string& a, const std::string& b) {
+inline int text_ignoring_case(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return three_way(!a.empty(), !b.empty());
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {

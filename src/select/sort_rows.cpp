@@ -33,8 +33,8 @@ struct SortRow {
     std::int32_t disk_number = 0;
     std::uint32_t size = 0;
     std::uint32_t stamp = 0;  // date, then time
-    const std::string* comment = nullptr;
-    const std::string* category = nullptr;
+    const RecordText* comment = nullptr;
+    const RecordText* category = nullptr;
     std::uint32_t archive = 0;  // a member's archive record
     bool member = false;
     bool on_checked_disk = false;

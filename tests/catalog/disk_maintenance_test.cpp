@@ -156,14 +156,15 @@ protected:
             } else if (f.subdir != 0) {
                 ASSERT_LT(f.subdir, catalogue.subdir_count);
                 EXPECT_EQ(catalogue.subdirs[f.subdir].disk, disk_of(f));
-                EXPECT_EQ(catalogue.subdirs[f.subdir].name, "\\" + f.comment);
+                EXPECT_EQ(catalogue.subdirs[f.subdir].name, "\\" + f.comment.str());
             }
         }
     }
     static std::string comments() {
         std::string out;
         for (unsigned i = 0; i < catalogue.file_count; ++i)
-            out += std::to_string(disk_of(catalogue.files[i])) + catalogue.files[i].comment + " ";
+            out += std::to_string(disk_of(catalogue.files[i])) + catalogue.files[i].comment.str() +
+                   " ";
         return out;
     }
 };
@@ -180,10 +181,11 @@ TEST_F(Purge, KeepsTheDiskIndexedLastAndRenumbersTheRest) {
     purge_dups();
     EXPECT_EQ(names(), "BACKUP1    |ZED        |OTHER      |");
     EXPECT_TRUE(on_screen("Sorting volume names"));
-    EXPECT_TRUE(printed_has("Volume BACKUP1     - duplicate deleted\n"
-                            "Volume BACKUP1     - duplicate deleted\n"
-                            "Volume OTHER       - duplicate deleted\n"
-                            "Volume OTHER       - duplicate deleted\n"))
+    EXPECT_TRUE(
+        printed_has("Volume BACKUP1     - duplicate deleted\n"
+                    "Volume BACKUP1     - duplicate deleted\n"
+                    "Volume OTHER       - duplicate deleted\n"
+                    "Volume OTHER       - duplicate deleted\n"))
         << printed();
     EXPECT_TRUE(on_screen("4 duplicates removed"));
     EXPECT_TRUE(catalogue.unsaved_changes);

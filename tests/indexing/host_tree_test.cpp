@@ -70,7 +70,7 @@ TEST_F(HostTreeTest, SiblingLinksAreWalkedOnce) {
     EXPECT_EQ(record_paths(0), expected);
     std::vector<std::string> subdirs;
     for (uint16_t i = 1; i < catalogue.subdir_count; ++i)
-        subdirs.push_back(catalogue.subdirs[i].name);
+        subdirs.push_back(catalogue.subdirs[i].name.str());
     EXPECT_EQ(subdirs, (std::vector<std::string>{"\\A", "\\A\\TOB", "\\B", "\\B\\TOA"}));
 }
 

@@ -81,7 +81,7 @@ std::vector<std::string> IndexingTest::record_paths(int disk) const {
     for (const FileRecord* r : records_of(disk)) {
         std::string dir = is_member(*r)
                               ? "member of " + std::string(catalogue.files[r->subdir].name)
-                              : catalogue.subdirs[r->subdir].name;
+                              : catalogue.subdirs[r->subdir].name.str();
         std::string name = r->name[0] ? std::string(r->name) + "." + r->extension
                                       : std::string(".") + r->extension;
         out.push_back(dir + "|" + name);

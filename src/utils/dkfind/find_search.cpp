@@ -22,10 +22,17 @@ public:
     // Keeps the waiting records that matched and the archives of their members, moved down to
     // the end of the kept ones, with each member pointed at its archive's new place.
     void end_disk();
-    std::vector<std::uint32_t> found;  // places in the file table of the matching records
+    Table<std::uint32_t> found;  // places in the file table of the matching records
 
 private:
     enum : std::uint8_t { matched = 1, needed = 2 };
+    static constexpr std::size_t kFirstRoom = 256;
+
+    // The rare turns of place and take, kept out of their way.
+    [[gnu::noinline]] void grow(std::size_t at);
+    // Ends the disk whose records wait; the new disk's first record (read at `at`) moves down
+    // to the first place left free, which is returned.
+    [[gnu::noinline]] std::uint32_t next_disk(std::uint32_t at);
 
     std::uint32_t kept = 0;     // records kept so far, in the file table's first places
     std::uint32_t waiting = 0;  // records of the disk being read, after them
@@ -42,24 +49,23 @@ private:
 
 FileRecord& Search::place(std::uint32_t) {
     const std::size_t at = kept + waiting;
-    if (at >= room) {
-        // Doubled, not grown by one: the table makes room for exactly what it is asked.
-        catalogue.files.resize(std::max<std::size_t>(at + 1, 2 * room));
-        records = catalogue.files.data();
-        room = catalogue.files.size();
-        marks.resize(room);
-    }
+    if (at >= room) [[unlikely]]
+        grow(at);
     return records[at];
+}
+
+void Search::grow(std::size_t at) {
+    // Doubled, not grown by one: the table makes room for exactly what it is asked.
+    catalogue.files.resize(std::max({at + 1, 2 * room, kFirstRoom}));
+    records = catalogue.files.data();
+    room = catalogue.files.size();
+    marks.resize(room);
 }
 
 void Search::take(std::uint32_t index) {
     std::uint32_t at = kept + waiting;
-    if (waiting != 0 && disk_of(records[at]) != disk) {
-        end_disk();
-        // The record that starts the next disk moves down to the first place left free.
-        if (at != kept) records[kept] = std::move(records[at]);
-        at = kept;
-    }
+    if (waiting != 0 && disk_of(records[at]) != disk) [[unlikely]]
+        at = next_disk(at);
     FileRecord& file = records[at];
     if (waiting == 0) {
         first = index;
@@ -69,6 +75,13 @@ void Search::take(std::uint32_t index) {
     if (is_member(file)) file.subdir = std::uint16_t(kept + (file.subdir - first));
     catalogue.file_count = std::uint16_t(at + 1);
     marks[waiting++] = test.rejects(file) ? 0 : matched | needed;
+}
+
+std::uint32_t Search::next_disk(std::uint32_t at) {
+    end_disk();
+    // The record that starts the next disk moves down to the first place left free.
+    if (at != kept) records[kept] = std::move(records[at]);
+    return kept;
 }
 
 void Search::end_disk() {

@@ -17,7 +17,7 @@ class ReadersInWalk : public IndexingTest {};
 std::string record_text(const FileRecord& r) {
     std::string text = std::string(r.name) + "." + r.extension;
     if (r.disk & kArchiveMember) text = "  " + text + " in " + std::to_string(r.subdir);
-    if (!r.category.empty()) text += " [" + r.category + "]";
+    if (!r.category.empty()) text += " [" + r.category.str() + "]";
     return text;
 }
 
