@@ -58,6 +58,15 @@ struct Loader {
         return text.substr(0, text.find('\0'));
     }
 
+    // Into the catalogue, texts go to its arena; a sink reuses one record, and its room.
+    void keep(RecordText& to, std::string_view text) {
+        if (sink) {
+            to.assign(text);
+        } else {
+            to.assign(text, catalogue.texts);
+        }
+    }
+
     const char* disk_name(unsigned index) const {
         return index < d ? catalogue.disks[index].name : "";
     }
@@ -92,7 +101,7 @@ void Loader::read_subdirs() {
         SubdirRecord& subdir = catalogue.subdirs[j];
         unsigned disk = word() + d0;
         subdir.disk = static_cast<std::uint16_t>(disk < d ? disk : last_disk);
-        subdir.name.assign(text_line(kSubdirNameLimit));
+        subdir.name.assign(text_line(kSubdirNameLimit), catalogue.texts);
         ns = static_cast<int>(j);
     }
     // Entry 0 stands for the root of every disk, whatever a damaged file calls it.
@@ -157,10 +166,10 @@ void Loader::read_strings(FileRecord& file, int marker) {
             while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
             comments_cut = true;
         }
-        file.comment.assign(comment);
+        keep(file.comment, comment);
     }
     if (release1) return;
-    if (byte() == 'C') file.category.assign(text_line(kCategoryLimit));
+    if (byte() == 'C') keep(file.category, text_line(kCategoryLimit));
 }
 
 void Loader::read_files() {

@@ -268,7 +268,8 @@ int host_open_folder(const std::string& host_dir, HostFolder& out) {
     return unlistable(error);
 }
 
-int host_file_named(const std::string& host_dir, const std::string& host_name, DirEntry& out) {
+int host_file_named(const std::string& host_dir, const std::string& host_name, bool with_time,
+                    DirEntry& out) {
     // The folder is opened as for a listing, so that a folder the listing could not read gives
     // the same answer here.
     const int fd = open_listable(host_dir);
@@ -278,7 +279,7 @@ int host_file_named(const std::string& host_dir, const std::string& host_name, D
     if (file) {
         out.attribute = attribute_of(fd, host_dir, host_name.c_str(), st);
         out.size = clamp_size(static_cast<unsigned long long>(st.st_size));
-        dos_date_time_from_host(st.st_mtime, out.date, out.time);
+        if (with_time) dos_date_time_from_host(st.st_mtime, out.date, out.time);
     }
     close(fd);
     return file ? 0 : kHostUnsure;

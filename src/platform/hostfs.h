@@ -63,7 +63,9 @@ int host_examine(const std::string& host_dir, DirEntry& entry);
 // when there is no such entry or it is one a listing must judge (a folder, which may be a link
 // leading back up the path; a dangling link; a special file).
 constexpr int kHostUnsure = 3;
-int host_file_named(const std::string& host_dir, const std::string& host_name, DirEntry& out);
+// Without with_time the date and time are left as they are.
+int host_file_named(const std::string& host_dir, const std::string& host_name, bool with_time,
+                    DirEntry& out);
 
 // Parses a user.DOSATTRIB value ("0x21" text form, as Samba writes it first); -1 when unusable.
 int parse_dosattrib(const std::string& value);
