@@ -181,15 +181,17 @@ void Loader::read_files() {
     for (unsigned k = f0; k < f; ++k) {
         nf = static_cast<int>(k);
         FileRecord& file = sink ? sink->place(k) : catalogue.files[k];
-        // The fixed fields are all set from the record; the texts only where the file has them.
-        file.comment.clear();
-        file.category.clear();
         const char* bytes = in.take(record, file_record_bytes(kStandard));
         if (bytes == nullptr) throw ReadError{};
         FileFields fields = decode_file(bytes, kStandard);
         // A disk beyond this file's disks stays recognisably out of range after renumbering.
         fields.disk = fields.disk + d0 < d ? fields.disk + d0 : kDiskMask;
+        // The fixed fields are all set from the record; the texts only where the file has them.
+        // Written before anything of the record is read: the table's first touch is then a
+        // write, which takes its huge page at once instead of a shared zero page first.
         apply_file_fields(fields, file);
+        file.comment.clear();
+        file.category.clear();
         if (merging) {
             if (is_member(file)) {
                 file.subdir = static_cast<std::uint16_t>(file.subdir + f0);
