@@ -94,7 +94,10 @@ std::size_t catalogue_bytes() {
                         catalogue.disks.capacity() * sizeof(DiskRecord) +
                         file_subset.entries.capacity() * sizeof(std::uint32_t) +
                         file_subset.page_start.capacity();
-    auto heap = [](const RecordText& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
+    bytes += catalogue.texts.bytes();  // the loaded texts lent from its blocks count there
+    auto heap = [](const RecordText& s) {
+        return !s.lent() && s.capacity() > 15 ? s.capacity() + 1 : 0;
+    };
     for (unsigned k = 0; k < catalogue.file_count; ++k) {
         bytes += heap(catalogue.files[k].comment) + heap(catalogue.files[k].category);
     }

@@ -67,6 +67,9 @@ struct Catalogue {
     std::uint16_t subdir_count = 0;
     Table<FileRecord> files;
     std::uint16_t file_count = 0;
+    // The longer texts of the records read from catalogue files, lent to those records until
+    // the catalogue is emptied (free_catalogue) or its tables go.
+    TextArena texts;
     std::uint16_t max_files = 0;  // allocated maxima; max_files 0 means no tables
     std::uint16_t max_subdirs = 0;
     std::uint16_t max_disks = 0;

@@ -22,6 +22,7 @@ void release_tables() {
     catalogue.disks = {};
     catalogue.subdirs = {};
     catalogue.files = {};
+    catalogue.texts.release();  // no record is left to hold one of its texts
     file_subset.entries = {};
     file_subset.page_start = {};
     file_subset.count = 0;
@@ -85,6 +86,17 @@ void free_catalogue() {
         catalogue.files[i] = FileRecord{};
     }
     catalogue.file_count = catalogue.disk_count = catalogue.subdir_count = 0;
+    if (catalogue.texts.empty()) return;
+    // Records beyond the counts are empty by rule; that no text lent from the arena outlives it
+    // is made sure of here, at the cost of a look at every record, before its blocks go.
+    for (SubdirRecord& subdir : catalogue.subdirs) {
+        if (subdir.name.lent()) subdir.name.clear();
+    }
+    for (FileRecord& file : catalogue.files) {
+        if (file.comment.lent()) file.comment.clear();
+        if (file.category.lent()) file.category.clear();
+    }
+    catalogue.texts.release();
 }
 
 void init_root_subdir() {

@@ -36,10 +36,23 @@ std::uint32_t get_word(const char* in, CatalogueVariant variant) {
 
 // A damaged file may lack the terminator inside a name field; the bytes after a terminator that
 // is there are kept as they are, so a record saves back exactly as it was read.
-template <std::size_t N>
-void terminate_field(char (&field)[N]) {
-    // A loop the compiler unrolls: a library call costs more than these few bytes.
-    if (std::find(field, field + N, '\0') == field + N) field[N - 1] = '\0';
+// Whether any byte of the first 8 (or 4) of `bytes` is zero, in a few instructions without a
+// branch a byte: a search for the terminator cost a mispredicted branch a name.
+inline bool zero_in_8(const char* bytes) {
+    std::uint64_t v;
+    std::memcpy(&v, bytes, 8);
+    return ((v - 0x0101010101010101u) & ~v & 0x8080808080808080u) != 0;
+}
+inline bool zero_in_4(const char* bytes) {
+    std::uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+}
+void terminate_name(char (&name)[9]) {
+    if (!zero_in_8(name) && name[8] != '\0') name[8] = '\0';
+}
+void terminate_extension(char (&extension)[4]) {
+    if (!zero_in_4(extension)) extension[3] = '\0';
 }
 
 }  // namespace
@@ -137,8 +150,8 @@ FileFields decode_file(const char* in, CatalogueVariant v) {
     FileFields file;
     std::memcpy(file.name, in, 9);
     std::memcpy(file.extension, in + 9, 4);
-    terminate_field(file.name);
-    terminate_field(file.extension);
+    terminate_name(file.name);
+    terminate_extension(file.extension);
     file.date = get16(in + 13);
     file.time = get16(in + 15);
     file.size = get32(in + 17);

@@ -23,8 +23,8 @@ struct ReadError {};  // a short read inside the records; unwinds to the rollbac
 struct Loader {
     Loader(LineReader& reader, FileRecordSink* to) : in(reader), sink(to) {}
     LineReader& in;
-    FileRecordSink* sink;      // null: the records go into the file table
-    std::vector<bool> member;  // by index from f0: the record is an archive member
+    FileRecordSink* sink;              // null: the records go into the file table
+    std::vector<std::uint8_t> member;  // by index from f0: 1, the record is an archive member
     bool merging = false;
     unsigned d0 = 0, s0 = 0, f0 = 0;  // counts before the load
     unsigned d = 0, s = 0, f = 0;     // totals after it
@@ -56,6 +56,15 @@ struct Loader {
         if (!read_file_line_view(text, line, limit, in)) throw ReadError{};
         if (in.cut_line && !skip_file_line(in)) throw ReadError{};
         return text.substr(0, text.find('\0'));
+    }
+
+    // Into the catalogue, texts go to its arena; a sink reuses one record, and its room.
+    void keep(RecordText& to, std::string_view text) {
+        if (sink) {
+            to.assign(text);
+        } else {
+            to.assign(text, catalogue.texts);
+        }
     }
 
     const char* disk_name(unsigned index) const {
@@ -92,7 +101,7 @@ void Loader::read_subdirs() {
         SubdirRecord& subdir = catalogue.subdirs[j];
         unsigned disk = word() + d0;
         subdir.disk = static_cast<std::uint16_t>(disk < d ? disk : last_disk);
-        subdir.name.assign(text_line(kSubdirNameLimit));
+        subdir.name.assign(text_line(kSubdirNameLimit), catalogue.texts);
         ns = static_cast<int>(j);
     }
     // Entry 0 stands for the root of every disk, whatever a damaged file calls it.
@@ -157,10 +166,10 @@ void Loader::read_strings(FileRecord& file, int marker) {
             while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
             comments_cut = true;
         }
-        file.comment.assign(comment);
+        keep(file.comment, comment);
     }
     if (release1) return;
-    if (byte() == 'C') file.category.assign(text_line(kCategoryLimit));
+    if (byte() == 'C') keep(file.category, text_line(kCategoryLimit));
 }
 
 void Loader::read_files() {
@@ -168,19 +177,21 @@ void Loader::read_files() {
     current = d0;
     run_start = f0;
     reported = d;
-    member.assign(f - f0, false);
+    member.assign(f - f0, 0);
     for (unsigned k = f0; k < f; ++k) {
         nf = static_cast<int>(k);
         FileRecord& file = sink ? sink->place(k) : catalogue.files[k];
-        // The fixed fields are all set from the record; the texts only where the file has them.
-        file.comment.clear();
-        file.category.clear();
         const char* bytes = in.take(record, file_record_bytes(kStandard));
         if (bytes == nullptr) throw ReadError{};
         FileFields fields = decode_file(bytes, kStandard);
         // A disk beyond this file's disks stays recognisably out of range after renumbering.
         fields.disk = fields.disk + d0 < d ? fields.disk + d0 : kDiskMask;
+        // The fixed fields are all set from the record; the texts only where the file has them.
+        // Written before anything of the record is read: the table's first touch is then a
+        // write, which takes its huge page at once instead of a shared zero page first.
         apply_file_fields(fields, file);
+        file.comment.clear();
+        file.category.clear();
         if (merging) {
             if (is_member(file)) {
                 file.subdir = static_cast<std::uint16_t>(file.subdir + f0);

@@ -1,32 +1,92 @@
 #include "catalog/record_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 namespace dkv {
 
-void RecordText::assign(std::string_view text) {
+namespace {
+
+constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
+
+std::uint32_t checked_length(std::string_view text) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max() - 1u)
         throw std::length_error("RecordText::assign");
-    const auto length = static_cast<std::uint32_t>(text.size());
-    if (heap_ ? length <= capacity_ : length <= kLocalLength) {
-        char* to = writable();
-        std::memmove(to, text.data(), length);  // the text may be a piece of this one
-        to[length] = '\0';
+    return static_cast<std::uint32_t>(text.size());
+}
+
+}  // namespace
+
+char* TextArena::keep(std::string_view text) {
+    const std::size_t need = text.size() + 1;
+    if (need > left_) {
+        // Blocks double from 64 KiB to 4 MiB; a text longer than that gets a block of its own.
+        std::size_t size = blocks_.empty() ? kFirstBlock : std::min(held_, kLargestBlock);
+        size = std::max(size, need);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+        held_ += size;
+    }
+    char* at = next_;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\0';
+    next_ += need;
+    left_ -= need;
+    return at;
+}
+
+void TextArena::release() noexcept {
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    next_ = nullptr;
+    left_ = held_ = 0;
+}
+
+void RecordText::assign(std::string_view text) {
+    const std::uint32_t length = checked_length(text);
+    char* room = !heap_ ? (length <= kLocalLength ? local_ : nullptr)
+                        : (!lent() && length <= capacity_ ? heap_ : nullptr);
+    if (room) {
+        std::memmove(room, text.data(), length);  // the text may be a piece of this one
+        room[length] = '\0';
+        size_ = length;
+        return;
+    }
+    if (length <= kLocalLength) {  // leaving an arena's text for the record's own room
+        std::memmove(local_, text.data(), length);
+        local_[length] = '\0';
+        heap_ = nullptr;
+        capacity_ = 0;
         size_ = length;
         return;
     }
     char* fresh = new char[length + 1u];
     std::memcpy(fresh, text.data(), length);  // before the old room goes: it may hold the text
     fresh[length] = '\0';
-    delete[] heap_;
+    release();
     heap_ = fresh;
     size_ = capacity_ = length;
 }
 
+void RecordText::assign(std::string_view text, TextArena& arena) {
+    const std::uint32_t length = checked_length(text);
+    if (length <= kLocalLength || (heap_ && !lent() && length <= capacity_)) {
+        assign(text);
+        return;
+    }
+    char* kept = arena.keep(text);
+    release();
+    heap_ = kept;
+    size_ = length;
+    capacity_ = kLent;
+}
+
 void RecordText::shrink_to_fit() {
-    if (!heap_ || capacity_ == size_) return;
+    if (!heap_ || lent() || capacity_ == size_) return;
     if (size_ <= kLocalLength) {
         char* old = heap_;
         std::memcpy(local_, old, size_ + 1u);

@@ -2,15 +2,45 @@
 // NUL-terminated, kept in the record itself up to 15 characters and on the heap beyond. All zero
 // bytes are the empty text, so the record tables need no construction (see Table); std::string
 // cannot offer that. Reads go through std::string_view, which it converts to implicitly.
+//
+// A catalogue being read keeps its longer texts in a TextArena instead of one heap block each:
+// tens of thousands of texts are then copied one after another into a few blocks, without an
+// allocation apiece. A text kept there is only lent to its record: the record never frees it,
+// and any change to the text gives the record a copy of its own.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace dkv {
+
+// Room for texts that live as long as the catalogue's contents: copies are appended to large
+// blocks and all given back at once by release, after every text lent from them is gone.
+class TextArena {
+public:
+    TextArena() = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+    TextArena(TextArena&&) noexcept = default;
+    TextArena& operator=(TextArena&&) noexcept = default;
+
+    // A NUL-terminated copy of `text`, kept until release.
+    char* keep(std::string_view text);
+    void release() noexcept;
+    bool empty() const noexcept { return blocks_.empty(); }
+    std::size_t bytes() const noexcept { return held_; }  // in all its blocks
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;  // the free end of the newest block
+    std::size_t left_ = 0;
+    std::size_t held_ = 0;
+};
 
 class RecordText {
 public:
@@ -44,16 +74,26 @@ public:
 
     // Copies `text`, which may lie inside this text itself.
     void assign(std::string_view text);
+    // As assign, a text longer than the record's room kept in `arena`, which must outlive it.
+    void assign(std::string_view text, TextArena& arena);
     void clear() noexcept {
+        if (lent()) {
+            heap_ = nullptr;
+            capacity_ = 0;
+        }
         size_ = 0;
         writable()[0] = '\0';
     }
     // Gives heap room back: a text that fits the record moves into it.
     void shrink_to_fit();
+    // The text lies in a TextArena, not in room of its own.
+    bool lent() const noexcept { return capacity_ == kLent; }
 
     std::size_t size() const noexcept { return size_; }
     std::size_t length() const noexcept { return size_; }
-    std::size_t capacity() const noexcept { return heap_ ? capacity_ : kLocalLength; }
+    std::size_t capacity() const noexcept {
+        return !heap_ ? kLocalLength : lent() ? size_ : capacity_;
+    }
     bool empty() const noexcept { return size_ == 0; }
     const char* data() const noexcept { return heap_ ? heap_ : local_; }
     const char* c_str() const noexcept { return data(); }
@@ -79,9 +119,11 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kLent = 0xFFFFFFFFu;  // capacity_ of a text in an arena
+
     char* writable() noexcept { return heap_ ? heap_ : local_; }
     void release() noexcept {
-        delete[] heap_;
+        if (!lent()) delete[] heap_;
         heap_ = nullptr;
         size_ = capacity_ = 0;
         local_[0] = '\0';
@@ -96,7 +138,7 @@ private:
 
     char* heap_ = nullptr;        // null: the text is in local_
     std::uint32_t size_ = 0;      // characters, without the NUL
-    std::uint32_t capacity_ = 0;  // characters heap_ holds, without the NUL
+    std::uint32_t capacity_ = 0;  // characters heap_ holds, without the NUL; kLent: an arena's
     char local_[kLocalLength + 1] = {};
 };
 

@@ -1,6 +1,8 @@
 #include "catalog/rescue.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
@@ -41,17 +43,23 @@ std::string current_folder() {
     return folder;
 }
 
-// Beside the catalogue file first, then in the current directory when that is another folder.
-std::vector<std::vector<std::string>> rescue_folders(const std::string& name) {
+// The folders and base name of the rescue files: beside the catalogue file first, then in the
+// current directory when that is another folder.
+std::vector<std::string> rescue_stems(const std::string& name) {
     const FileNameParts parts = split_file_name(name);
     const std::string base = parts.base.empty() ? "DSKVAULT" : parts.base;
     const std::string folder = parts.drive + parts.directory;
-    std::vector<std::vector<std::string>> folders{names_in(folder + base, name)};
+    std::vector<std::string> stems{folder + base};
     const bool full_name = !parts.drive.empty() && !parts.directory.empty() &&
                            (parts.directory[0] == '\\' || parts.directory[0] == '/');
     const std::string current = current_folder();
-    if (full_name && !same_dos_name(folder, current))
-        folders.push_back(names_in(current + base, name));
+    if (full_name && !same_dos_name(folder, current)) stems.push_back(current + base);
+    return stems;
+}
+
+std::vector<std::vector<std::string>> rescue_folders(const std::string& name) {
+    std::vector<std::vector<std::string>> folders;
+    for (const std::string& stem : rescue_stems(name)) folders.push_back(names_in(stem, name));
     return folders;
 }
 
@@ -117,46 +125,65 @@ std::string rescue_catalogue() {
 
 namespace {
 
-// The names of one folder's list that are there. One directory search finds every file the
-// list's names share the start of (they differ only in the last two characters of the
-// extension), where a look for each would read the folder a hundred times.
-std::vector<std::string> present(const std::vector<std::string>& names) {
+// Where a rescue extension comes in the order names are taken: SAV first (0), then S01 ... S99;
+// -1 for any other extension.
+int rescue_rank(std::string_view extension) {
+    if (same_dos_name(std::string(extension), "SAV")) return 0;
+    if (extension.size() != 3 || (extension[0] != 'S' && extension[0] != 's')) return -1;
+    const char tens = extension[1], ones = extension[2];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+    const int n = (tens - '0') * 10 + (ones - '0');
+    return n >= 1 && n <= kNumberedNames ? n : -1;
+}
+
+std::string rescue_extension(int rank) {
+    if (rank == 0) return ".SAV";
+    const char digits[] = {'.', 'S', static_cast<char>('0' + rank / 10),
+                           static_cast<char>('0' + rank % 10)};
+    return std::string(digits, sizeof digits);
+}
+
+// The rescue files beside `stem` (folder and base name) that are there, in the order the names
+// are taken. One directory search finds every file the names share the start of (they differ
+// only in the last two characters of the extension), and the names come from what it found, so
+// no list of a hundred names is made for a folder that holds none.
+std::vector<std::string> present(const std::string& stem, const std::string& catalogue_name) {
     std::vector<std::string> found;
-    if (names.empty()) return found;
-    const FileNameParts parts = split_file_name(names.front());
-    const bool plain = parts.base.find_first_of("*?") == std::string::npos &&
-                       parts.extension.size() == 4;  // ".SAV": the list's own pattern
-    if (!plain) {
-        for (const std::string& name : names) {
+    const FileNameParts parts = split_file_name(stem + ".SAV");
+    if (parts.base.find_first_of("*?") != std::string::npos || parts.extension.size() != 4) {
+        // Not a name a search pattern can be made of: each name is looked for.
+        for (const std::string& name : names_in(stem, catalogue_name)) {
             if (dos_file_exists(name)) found.push_back(name);
         }
         return found;
     }
-    std::vector<std::string> there;
+    std::vector<int> ranks;
     FindBuffer entry;
     const uint8_t any_file = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM;
     for (int rc =
              dos_find_first(parts.drive + parts.directory + parts.base + ".S??", any_file, entry);
          rc == DOS_OK; rc = dos_find_next(entry)) {
-        if ((entry.attribute & DOS_ATTR_DIRECTORY) == 0) there.push_back(entry.name);
+        if (entry.attribute & DOS_ATTR_DIRECTORY) continue;
+        const size_t dot = entry.name.find('.');
+        if (dot == std::string::npos) continue;
+        const int rank = rescue_rank(std::string_view(entry.name).substr(dot + 1));
+        if (rank < 0) continue;
+        const std::string extension = rescue_extension(rank);
+        if (same_dos_name(entry.name, parts.base + extension) &&
+            !same_dos_name(stem + extension, catalogue_name))
+            ranks.push_back(rank);
     }
-    for (const std::string& name : names) {
-        const FileNameParts own = split_file_name(name);
-        for (const std::string& file : there) {
-            if (same_dos_name(file, own.base + own.extension)) {
-                found.push_back(name);
-                break;
-            }
-        }
-    }
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    for (int rank : ranks) found.push_back(stem + rescue_extension(rank));
     return found;
 }
 
 }  // namespace
 
 void mention_rescue_files() {
-    for (const auto& folder : rescue_folders(catalogue.file_name)) {
-        for (const std::string& name : present(folder))
+    for (const std::string& stem : rescue_stems(catalogue.file_name)) {
+        for (const std::string& name : present(stem, catalogue.file_name))
             show_message("Unsaved changes of an earlier run were written to " + name, msg_no_wait);
     }
 }

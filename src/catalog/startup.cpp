@@ -141,8 +141,8 @@ int startup_sequence(const std::vector<std::string>& args) {
         return 1;
     }
 
-    install_signal_handlers(&on_ctrl_break);
-    // From here on SIGTERM and SIGHUP first keep what is unsaved.
+    // The signal handlers, Ctrl-Break's among them, came with the console session; from here on
+    // SIGTERM and SIGHUP first keep what is unsaved.
     set_safe_end(&rescue_catalogue);
     derive_file_names(args);
     reset_macros();

@@ -140,10 +140,11 @@ bool keys_differ(bool covers, uint32_t previous, uint32_t record) {
 }
 
 // The entry's physical lines: continuation lines begin with the wrap indentation. At most `room`
-// of them go on the end of the column.
-void split_entry(const std::string& text, std::vector<std::string>& column, int room) {
+// of them go on the end of the column. first_break: where the text's first continuation byte is.
+void split_entry(const std::string& text, size_t first_break, std::vector<std::string>& column,
+                 int room) {
     if (room == 1) {
-        column.emplace_back(text, 0, text.find(kContinuation));
+        column.emplace_back(text, 0, first_break);
         return;
     }
     size_t start = 0;
@@ -247,8 +248,8 @@ void list_columns(uint16_t argument) {
             for (int n = 0; n < blank_lines && u < run.page.lines; ++n, ++u) column.emplace_back();
         format_file_line(line, record, previous != kNoEntry ? &catalogue.files[previous] : nullptr,
                          run.layout);
-        // Most entries are one line: the library's search says so before any count.
-        const size_t first_break = line.text.find(kContinuation);
+        // Most entries are one line: one search says so before any count.
+        const size_t first_break = find_in_short(line.text, kContinuation);
         const int n = first_break == std::string::npos
                           ? 1
                           : 1 + int(std::count(line.text.begin() + std::ptrdiff_t(first_break),
@@ -263,7 +264,7 @@ void list_columns(uint16_t argument) {
         }
         // An entry taller than a whole column is cut to it.
         const int room = std::min(n, run.page.lines - u);
-        split_entry(line.text, column, room);
+        split_entry(line.text, first_break, column, room);
         u += std::max(room, 0);
         previous = record;
         ++i;

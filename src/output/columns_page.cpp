@@ -2,6 +2,7 @@
 #include "output/columns_page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -48,15 +49,35 @@ void right_side(int to_screen) {
     if (side_drawn()) put_box_sequence(printer.box_side, to_screen, 1);
 }
 
-std::string indexed_date(uint16_t date) {
+// printf's "%*lu": the number right-aligned in `width` columns (the cover tops are put together
+// by hand, as the file lines are, not through printf for each disk).
+void append_number(std::string& out, unsigned long value, int width = 0) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    if (end - digits < width) out.append(size_t(width - (end - digits)), ' ');
+    out.append(digits, size_t(end - digits));
+}
+
+// The date indexed in the "Date style": "%2u-%.3s-%2u" for dd-Mon-yy, else "%u/%2u/%2u" in the
+// style's order.
+void append_indexed_date(std::string& out, uint16_t date) {
     const unsigned day = date & 31u, month = (date >> 5) & 15u, year = ((date >> 9) + 80u) % 100u;
-    if (settings.date_style == date_dd_mon_yy)
-        return format_text("%2u-%.3s-%2u", day,
-                           month >= 1 && month <= 12 ? kMonths[month - 1] : "???", year);
+    if (settings.date_style == date_dd_mon_yy) {
+        append_number(out, day, 2);
+        out += '-';
+        out += month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
+        out += '-';
+        append_number(out, year, 2);
+        return;
+    }
     unsigned a = month, b = day, c = year;
     if (settings.date_style == date_dmy) a = day, b = month;
     if (settings.date_style == date_ymd) a = year, b = month, c = day;
-    return format_text("%u/%2u/%2u", a, b, c);
+    append_number(out, a);
+    out += '/';
+    append_number(out, b, 2);
+    out += '/';
+    append_number(out, c, 2);
 }
 
 // The comment of the disk's root .ID entry among the subset's entries of that disk from `entry`.
@@ -84,7 +105,7 @@ std::string_view side_bytes() { return side_drawn() ? sequence_bytes(printer.box
 bool box_whole(int to_screen, std::initializer_list<std::string_view> sequences) {
     if (to_screen || output.postscript_on) return false;
     for (std::string_view bytes : sequences)
-        if (bytes.find(char(kContinuation)) != std::string_view::npos) return false;
+        if (find_in_short(bytes, kContinuation) != std::string_view::npos) return false;
     return true;
 }
 
@@ -123,33 +144,66 @@ SpecialBytes special_bytes(std::string_view text) {
     return {(seen & kMarks) != 0, (seen & kBreaks) != 0};
 }
 
+// What the boxed lines of a cover share down the page, worked out once.
+struct BoxedLineParts {
+    bool whole = false;        // the lines may go to the channel as one text (box_whole)
+    std::string_view side;     // the side's bytes; empty when it is not drawn
+    bool side_breaks = false;  // the side holds a newline (written as a line end)
+};
+
+BoxedLineParts boxed_line_parts(int to_screen) {
+    BoxedLineParts parts;
+    parts.side = side_bytes();
+    parts.whole = box_whole(to_screen, {parts.side});
+    parts.side_breaks = find_in_short(parts.side, '\n') != std::string_view::npos;
+    return parts;
+}
+
+// The margin, the side and a blank (two blanks where no side is drawn) that begin a boxed line.
+void begin_boxed_line(std::string& line, const BoxedLineParts& parts) {
+    line.assign(output.left_margin, ' ');
+    if (parts.side.empty()) {
+        line += "  ";
+    } else {
+        line += parts.side;
+        line += ' ';
+    }
+}
+
+// Ends the boxed line whose text begins at `text_start` (the text padded to the total width + 1
+// and the side; trailing blanks cut where no side is drawn) and writes it whole: the bytes the
+// piece-by-piece writers give. False, with nothing written, when the text holds marks.
+bool finish_boxed_line(std::string& line, size_t text_start, int total_width,
+                       const BoxedLineParts& parts) {
+    const SpecialBytes special = special_bytes(std::string_view(line).substr(text_start));
+    if (special.marks) return false;
+    if (parts.side.empty()) {
+        const size_t last = line.find_last_not_of(' ');
+        line.resize(last == std::string::npos || last < text_start ? text_start : last + 1);
+    } else {
+        const size_t padded = text_start + size_t(total_width + 1);
+        if (line.size() < padded) line.resize(padded, ' ');
+        line += parts.side;
+    }
+    if (special.breaks || parts.side_breaks) {
+        line += '\n';
+        out_string(line);
+    } else {
+        out_line(line);
+    }
+    return true;
+}
+
 }  // namespace
 
 void put_boxed_line(const std::string& text, int total_width, int to_screen) {
-    const std::string_view side = side_bytes();
-    const SpecialBytes special = special_bytes(text);
-    if (box_whole(to_screen, {side}) && !special.marks) {
-        // The bytes the writers below give, in one piece: margin, side, blank, text, side.
+    const BoxedLineParts parts = boxed_line_parts(to_screen);
+    if (parts.whole) {
         std::string& line = line_buffer();
-        line.assign(output.left_margin, ' ');
-        if (side.empty()) {
-            line += "  ";
-            line.append(text, 0, text.find_last_not_of(' ') + 1);
-        } else {
-            line += side;
-            line += ' ';
-            line += text;
-            if (text.size() < size_t(total_width + 1))
-                line.append(size_t(total_width + 1) - text.size(), ' ');
-            line += side;
-        }
-        if (special.breaks || side.find('\n') != std::string_view::npos) {
-            line += '\n';
-            out_string(line);
-        } else {
-            out_line(line);
-        }
-        return;
+        begin_boxed_line(line, parts);
+        const size_t text_start = line.size();
+        line += text;
+        if (finish_boxed_line(line, text_start, total_width, parts)) return;
     }
     left_side(to_screen);
     std::string padded = text;
@@ -195,12 +249,28 @@ void ColumnRun::start_page(uint32_t entry) {
         put_box_edge(printer.box_upper_left, printer.box_upper_right, total, to_screen);
         if (output.headers_on && disk < catalogue.disk_count) {
             const DiskRecord& d = catalogue.disks[disk];
-            put_boxed_line(format_text("%11s  %ldK,  %ldK free", d.name, long(d.bytes_total / 1000),
-                                       long(d.bytes_free / 1000)),
-                           total, to_screen);
-            std::string counts = indexed_date(d.indexed) + format_text("  %d files", d.files);
-            if (d.subdirs != 0) counts += format_text(",  %d subdirs", d.subdirs);
-            put_boxed_line(counts, total, to_screen);
+            // "%11s  %luK,  %luK free"
+            const std::string_view name(d.name, strnlen(d.name, sizeof d.name));
+            std::string top(name.size() < 11 ? 11 - name.size() : 0, ' ');
+            top += name;
+            top += "  ";
+            append_number(top, d.bytes_total / 1000);
+            top += "K,  ";
+            append_number(top, d.bytes_free / 1000);
+            top += "K free";
+            put_boxed_line(top, total, to_screen);
+            // "%s  %d files" and ",  %d subdirs"
+            top.clear();
+            append_indexed_date(top, d.indexed);
+            top += "  ";
+            append_number(top, d.files);
+            top += " files";
+            if (d.subdirs != 0) {
+                top += ",  ";
+                append_number(top, d.subdirs);
+                top += " subdirs";
+            }
+            put_boxed_line(top, total, to_screen);
             put_boxed_line("", total, to_screen);
             header_lines = 3;
             if (const RecordText* comment = cover_comment(disk, entry)) {
@@ -247,9 +317,13 @@ void ColumnRun::start_page(uint32_t entry) {
 void ColumnRun::print_page(int columns_used) {
     columns_used = std::clamp(columns_used, 1, page.columns);
     const size_t width = size_t(page.column_width);
+    // A cover's row is put together inside its boxed line, when that may be written whole.
+    const BoxedLineParts parts = covers ? boxed_line_parts(to_screen) : BoxedLineParts{};
     std::string line;
     for (int row = 0; row < page.lines && !stopped; ++row) {
         line.clear();
+        if (parts.whole) begin_boxed_line(line, parts);
+        const size_t text_start = line.size();
         for (int c = 0; c < columns_used; ++c) {
             const auto& column = page.text[size_t(c)];
             const size_t start = line.size();
@@ -259,7 +333,8 @@ void ColumnRun::print_page(int columns_used) {
                 line.append(width + 2 - (line.size() - start), ' ');
         }
         if (covers) {
-            put_boxed_line(line, page.total_width, to_screen);
+            if (!parts.whole || !finish_boxed_line(line, text_start, page.total_width, parts))
+                put_boxed_line(line.substr(text_start), page.total_width, to_screen);
         } else {
             line.erase(line.find_last_not_of(' ') + 1);
             scr_advance(output.left_margin, to_screen);

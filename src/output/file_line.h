@@ -15,6 +15,14 @@ namespace dkv {
 // screen writer turn it into a newline and the wrap indentation.
 inline constexpr char kContinuation = 0x01;
 
+// Where byte c first stands in a short text, npos when nowhere: a plain loop, which on the few
+// bytes of an entry or a box sequence costs less than a call to the library's search.
+inline size_t find_in_short(std::string_view text, char c) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return std::string_view::npos;
+}
+
 // An entry being built: its text, where its current physical line begins, and the columns a
 // physical line may take (continuation lines also lose the wrap indentation).
 struct LineBuffer {

@@ -294,6 +294,10 @@ int read_definition(LineReader& file) {
 
 }  // namespace
 
+// A printer definition file is a page or two: one read takes the shipped ones whole, and no
+// larger buffer is cleared and faulted in for nothing.
+constexpr std::size_t kReadBlock = 8192;
+
 int read_printer_definition(const std::uint16_t* mode) {
     if ((!mode || *mode == 0) && printer.printer_loaded) return 0;
     if (!printer.printer_loaded && printer.file_name.empty()) {
@@ -314,7 +318,7 @@ int read_printer_definition(const std::uint16_t* mode) {
             if (dos_read(handle, out, uint32_t(n), done) != 0) return -1;
             return long(done);
         },
-        65536);
+        kReadBlock);
     const int result = read_definition(file);
     dos_close(handle);
     if (result == 0) printer.printer_loaded = true;

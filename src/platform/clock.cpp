@@ -128,31 +128,38 @@ bool same_clock(const std::tm& a, const std::tm& b) {
 // or from summer time) is not kept: its times go through the library, which knows the moment of
 // the change. A zone counting leap seconds disagrees with the arithmetic and is never kept.
 struct OffsetCache {
+    // A slot holds a day of the current generation only: a new zone starts a new generation
+    // instead of rewriting every slot, so a run touches only the slots it uses (the table starts
+    // zeroed, untouched, and a short run reads one day).
     struct Day {
-        long long day = std::numeric_limits<long long>::min();
+        long long day = 0;
         long offset = 0;
+        unsigned generation = 0;
         bool usable = false;
     };
-    std::array<Day, 1024> days;
+    std::array<Day, 1024> days{};
+    unsigned generation = 0;
     long zone = 0;  // the zone the cache was made in: tzset() may change it
     const char* names[2] = {nullptr, nullptr};
 
     bool offset_at(std::time_t t, long& offset) {
-        if (zone != ::timezone || names[0] != ::tzname[0] || names[1] != ::tzname[1]) {
-            days.fill(Day{});
+        if (generation == 0 || zone != ::timezone || names[0] != ::tzname[0] ||
+            names[1] != ::tzname[1]) {
+            ++generation;
             zone = ::timezone;
             names[0] = ::tzname[0];
             names[1] = ::tzname[1];
         }
         const long long day = floor_div(static_cast<long long>(t), kDaySeconds);
         Day& slot = days[static_cast<std::size_t>(day) & (days.size() - 1)];
-        if (slot.day != day) fill(slot, day);
+        if (slot.generation != generation || slot.day != day) fill(slot, day, generation);
         offset = slot.offset;
         return slot.usable;
     }
 
-    static void fill(Day& slot, long long day) {
+    static void fill(Day& slot, long long day, unsigned generation) {
         slot.day = day;
+        slot.generation = generation;
         slot.usable = false;
         const std::time_t first = static_cast<std::time_t>(day * kDaySeconds);
         const std::time_t last = first + kDaySeconds - 1;

@@ -79,7 +79,7 @@ int dos_open(const std::string& path, int mode, uint16_t& handle) {
     std::string name;
     if (int rc = locate_parent(path, dir, name)) return rc;
     DirEntry e;
-    if (int rc = find_entry(dir, name, e)) return rc;
+    if (int rc = find_entry(dir, name, e, false)) return rc;
     if (e.attribute & DOS_ATTR_DIRECTORY) return DOS_ACCESS_DENIED;
     if (mode != DOS_OPEN_READ && (e.attribute & DOS_ATTR_READ_ONLY)) return DOS_ACCESS_DENIED;
     auto file = std::make_unique<OpenFile>();

@@ -171,6 +171,13 @@ std::string dos_name_to_host(const std::string& name) {
 
 bool is_valid_83_name(const std::string& name) { return valid_83(name); }
 
+bool host_spelling_wins(std::string_view name) {
+    if (!all_ascii(name) || !valid_83(name)) return false;
+    for (char c : name)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
 std::string fcb_form(const std::string& name) {
     if (name == "." || name == "..") return name + std::string(11 - name.size(), ' ');
     std::string out(11, ' ');

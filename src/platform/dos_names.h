@@ -25,6 +25,13 @@ bool host_name_to_dos(const std::string& host, std::string& out);
 // The host (UTF-8) form of a CP437 name: bytes above 127 become their UTF-8 characters.
 std::string dos_name_to_host(const std::string& name);
 
+// True when a host entry spelled exactly as `name` gets that very name in its folder whatever else
+// the folder holds: an 8.3 name of ASCII characters without small letters. The 8.3 names are given
+// out before any alias, first come first served in the order of the host names' bytes, and every
+// other spelling that upper-cases to it has a small letter where it has a capital, so sorts after
+// it. A folder need not be listed to find such an entry.
+bool host_spelling_wins(std::string_view name);
+
 // The 11-character blank-padded FCB form of a name or a pattern: "README.TXT" -> "README  TXT";
 // '*' fills the rest of its part with '?'. "." and ".." keep their dots.
 std::string fcb_form(const std::string& name);

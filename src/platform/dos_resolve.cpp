@@ -19,7 +19,11 @@ bool has_wildcards(const std::string& name) {
     return name.find_first_of("*?") != std::string::npos;
 }
 
-int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, bool examine);
+// What a lookup reads of the entry it finds: nothing beyond its names and directory bit, or its
+// attribute, size and time as they are now (a file about to be opened needs no time).
+enum class Examine { no, yes, without_time };
+
+int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, Examine examine);
 
 int folder_not_ready() {
     critical_error_raise(CRIT_NOT_READY);
@@ -130,7 +134,7 @@ int locate_dir(const DosPath& path, size_t count, DirLocation& out) {
         if (drive->kind == DriveKind::folder) key += (i ? "\\" : "") + name;
         DirEntry e;
         // Only the directory bit is wanted of a folder on the way: the name index has it.
-        int rc = find_in_dir(out, name, e, false);
+        int rc = find_in_dir(out, name, e, Examine::no);
         if (rc == DOS_FILE_NOT_FOUND) return DOS_PATH_NOT_FOUND;
         if (rc) return rc;
         if (!(e.attribute & DOS_ATTR_DIRECTORY)) return DOS_PATH_NOT_FOUND;
@@ -201,11 +205,28 @@ namespace {
 
 // Looks a short name up in a host folder through the drive's name index; with `examine` its
 // attribute, size and time are read as they are now.
-int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& out, bool examine) {
+int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& out,
+                   Examine examine) {
     Drive::NameIndex& index = dir.drive->names;
     const long long mtime_ns = dir.mtime_ns >= 0 ? dir.mtime_ns : folder_mtime_ns(dir.host_dir);
     if (mtime_ns < 0) return folder_not_ready();
     if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
+        // A file spelled on the host as the name asked for is that name's entry whatever else the
+        // folder holds: found without listing the folder (a catalogue, a configuration).
+        if (examine != Examine::no) {
+            const std::string name = name_from_fcb(wanted);
+            if (host_spelling_wins(name)) {
+                DirEntry file;
+                const int rc = host_file_named(dir.host_dir, name, examine == Examine::yes, file);
+                if (rc == 0) {
+                    file.name = file.host_name = name;
+                    file.fcb = wanted;
+                    out = std::move(file);
+                    return 0;
+                }
+                if (rc != kHostUnsure) return folder_unlisted(rc);
+            }
+        }
         index = Drive::NameIndex{};
         if (int rc = host_list_dir(dir.host_dir, false, nullptr, index.entries)) {
             index = Drive::NameIndex{};
@@ -220,7 +241,7 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
     auto found = index.by_fcb.find(wanted);
     if (found == index.by_fcb.end()) return DOS_FILE_NOT_FOUND;
     out = index.entries[found->second];
-    if (examine && host_examine(dir.host_dir, out)) return DOS_FILE_NOT_FOUND;
+    if (examine != Examine::no && host_examine(dir.host_dir, out)) return DOS_FILE_NOT_FOUND;
     return 0;
 }
 
@@ -236,7 +257,7 @@ int find_on_cd(const DirLocation& dir, const std::string& wanted, DirEntry& out)
     return 0;
 }
 
-int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, bool examine) {
+int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, Examine examine) {
     if (name.empty() || has_wildcards(name) || name == "." || name == "..")
         return DOS_FILE_NOT_FOUND;
     std::string wanted = fcb_form(name);
@@ -257,8 +278,8 @@ int find_in_dir(const DirLocation& dir, const std::string& name, DirEntry& out, 
 
 }  // namespace
 
-int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out) {
-    return find_in_dir(dir, name, out, true);
+int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out, bool with_time) {
+    return find_in_dir(dir, name, out, with_time ? Examine::yes : Examine::without_time);
 }
 
 std::string host_path_of(const DirLocation& dir, const DirEntry& entry) {

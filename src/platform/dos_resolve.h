@@ -39,8 +39,11 @@ int open_folder(const DirLocation& dir, HostFolder& out);
 int list_open_folder(const DirLocation& dir, const HostFolder& folder, bool details,
                      const std::string* pattern11, std::vector<DirEntry>& out);
 
-// One entry of a directory by its DOS name (no wildcards; volume entries never match).
-int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out);
+// One entry of a directory by its DOS name (no wildcards; volume entries never match). Without
+// with_time its date and time may be left 0 (an entry about to be opened needs neither, and
+// converting a host time reads the time zone first).
+int find_entry(const DirLocation& dir, const std::string& name, DirEntry& out,
+               bool with_time = true);
 
 // The host path of an entry in a located host folder.
 std::string host_path_of(const DirLocation& dir, const DirEntry& entry);

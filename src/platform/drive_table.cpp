@@ -75,7 +75,8 @@ int drive_mount(uint8_t letter, const std::string& host_path) {
 }
 
 int drives_configure(const std::string& dkvdrives, const std::string& start_folder) {
-    drive_table = DriveTable{};
+    // A table never configured is as it was made (the first configuration of a run).
+    if (drive_table.configured) drive_table = DriveTable{};
     drive_table.configured = true;
     drive_mount(2, start_folder);
     int rc = 0;

@@ -1,10 +1,12 @@
 #include "platform/headless.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
@@ -104,6 +106,37 @@ void push_entry(std::vector<int>& entries, uint16_t key) {
     }
 }
 
+// The files of a headless run are read and written with the system's own calls: a C++ stream
+// would build the whole standard locale first, a good part of a short run's start.
+bool read_host_file(const char* path, std::string& out) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char block[8192];
+    ssize_t n = 0;
+    while ((n = ::read(fd, block, sizeof block)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(block, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return n == 0;
+}
+
+// Writes bytes to a file, appended or in place of what it held.
+void write_host_file(const std::string& path, const std::string& bytes, bool append) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) return;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
 void dump_at_marker() { headless_dump("dump"); }
 
 void dump_at_exit() { headless_dump("exit"); }
@@ -168,41 +201,38 @@ bool parse_key_script(const std::string& script, std::vector<int>& entries, std:
 }
 
 std::string format_screen_dump(int number, const std::string& reason) {
-    std::ostringstream out;
-    out << "=== screen " << number << ' ' << reason << '\n';
-    out << "size " << video.rows << ' ' << video.columns << '\n';
-    out << "cursor " << video.cursor_row << ' ' << video.cursor_column << '\n';
-    out << "text\n";
+    using std::to_string;
+    std::string out = "=== screen " + to_string(number) + ' ' + reason + '\n';
+    out += "size " + to_string(video.rows) + ' ' + to_string(video.columns) + '\n';
+    out += "cursor " + to_string(video.cursor_row) + ' ' + to_string(video.cursor_column) + '\n';
+    out += "text\n";
     for (const std::string& line : video_text()) {
-        for (char c : line) out << cp437_to_utf8(uint8_t(c));
-        out << '\n';
+        for (char c : line) out += cp437_to_utf8(uint8_t(c));
+        out += '\n';
     }
-    out << "attributes\n";
-    for (const std::string& line : video_attributes()) out << line << '\n';
-    out << "=== end\n";
-    return out.str();
+    out += "attributes\n";
+    for (const std::string& line : video_attributes()) out += line + '\n';
+    out += "=== end\n";
+    return out;
 }
 
 void headless_dump(const std::string& reason) {
     if (headless.dump_path.empty()) return;
-    std::ofstream file(headless.dump_path, std::ios::binary | std::ios::app);
-    file << format_screen_dump(++headless.dumps, reason);
+    write_host_file(headless.dump_path, format_screen_dump(++headless.dumps, reason), true);
 }
 
 int headless_start() {
     const char* keys_path = std::getenv("DKVKEYS");
     if (!keys_path || !*keys_path) return 0;
-    std::ifstream file(keys_path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!read_host_file(keys_path, text)) {
         std::fprintf(stderr, "%s: cannot read the key script %s\n", program_invocation_short_name,
                      keys_path);
         return -1;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::vector<int> entries;
     std::string error;
-    if (!parse_key_script(text.str(), entries, error)) {
+    if (!parse_key_script(text, entries, error)) {
         std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, keys_path,
                      error.c_str());
         return -1;
@@ -215,7 +245,7 @@ int headless_start() {
     const char* dump_path = std::getenv("DKVSCREEN");
     if (dump_path && *dump_path) {
         headless.dump_path = dump_path;
-        std::ofstream(dump_path, std::ios::binary | std::ios::trunc);
+        write_host_file(headless.dump_path, "", false);
         std::atexit(dump_at_exit);
         terminal.fatal_hook = [] { headless_dump("fatal"); };
     }

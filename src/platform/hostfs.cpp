@@ -36,35 +36,45 @@ struct RawName {
 // The names of a folder, read in as few system calls as the folder allows.
 class FolderNames {
 public:
+    FolderNames() = default;
+    FolderNames(const FolderNames&) = delete;
+    FolderNames& operator=(const FolderNames&) = delete;
     // Reads every name of the open folder, leaving out "." and ".." and special files, and
     // sorts them. False when reading fails (errno tells why).
     bool read(int fd);
     std::vector<RawName> names;
 
 private:
-    std::unique_ptr<char[]> bytes_;
-    size_t size_ = 0, used_ = 0;
+    // The first block is the object's own (on the stack): most folders' names fit in it, and no
+    // block is taken from the heap and given back for each (at the top of a small heap, as at a
+    // program's start, each would grow the heap and shrink it again).
+    static constexpr size_t kChunk = 32 * 1024;
+    alignas(struct dirent64) char small_[kChunk];
+    std::unique_ptr<char[]> large_;
+    char* bytes_ = small_;
+    size_t size_ = sizeof small_, used_ = 0;
 };
 
 bool FolderNames::read(int fd) {
     // Room for one more entry of the longest name at least, as getdents64 needs.
-    constexpr size_t kChunk = 32 * 1024, kRoom = 1024;
+    constexpr size_t kRoom = 1024;
     for (;;) {
         if (size_ - used_ < kRoom) {
             const size_t bigger = std::max(2 * size_, kChunk);
             auto grown = std::make_unique_for_overwrite<char[]>(bigger);
-            if (used_) std::memcpy(grown.get(), bytes_.get(), used_);
-            bytes_ = std::move(grown);
+            if (used_) std::memcpy(grown.get(), bytes_, used_);
+            large_ = std::move(grown);
+            bytes_ = large_.get();
             size_ = bigger;
         }
-        const ssize_t n = getdents64(fd, bytes_.get() + used_, size_ - used_);
+        const ssize_t n = getdents64(fd, bytes_ + used_, size_ - used_);
         if (n < 0) return false;
         if (n == 0) break;
         used_ += static_cast<size_t>(n);
     }
     names.clear();
     for (size_t at = 0; at < used_;) {
-        const auto* d = reinterpret_cast<const struct dirent64*>(bytes_.get() + at);
+        const auto* d = reinterpret_cast<const struct dirent64*>(bytes_ + at);
         at += d->d_reclen;
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
@@ -228,24 +238,51 @@ HostFolder::~HostFolder() {
     if (fd >= 0) close(fd);
 }
 
-int host_open_folder(const std::string& host_dir, HostFolder& out) {
-    const int refused = host_list_refusal ? host_list_refusal(host_dir) : 0;
-    if (refused != 0) {
+namespace {
+
+// Opens a folder as a listing does (the refusal seam included); -1 with errno set when it cannot.
+int open_listable(const std::string& host_dir) {
+    if (const int refused = host_list_refusal ? host_list_refusal(host_dir) : 0) {
         errno = refused;
-    } else {
-        out.fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-        struct stat st {};
-        if (out.fd >= 0 && fstat(out.fd, &st) == 0) {
-            out.mtime_ns =
-                static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-            out.mtime_s = static_cast<long long>(st.st_mtime);
-            return 0;
-        }
+        return -1;
+    }
+    return open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
+int unlistable(int error) { return error == EACCES || error == EPERM ? kHostDenied : 1; }
+
+}  // namespace
+
+int host_open_folder(const std::string& host_dir, HostFolder& out) {
+    out.fd = open_listable(host_dir);
+    struct stat st {};
+    if (out.fd >= 0 && fstat(out.fd, &st) == 0) {
+        out.mtime_ns =
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        out.mtime_s = static_cast<long long>(st.st_mtime);
+        return 0;
     }
     const int error = errno;
     if (out.fd >= 0) close(out.fd);
     out.fd = -1;
-    return error == EACCES || error == EPERM ? kHostDenied : 1;
+    return unlistable(error);
+}
+
+int host_file_named(const std::string& host_dir, const std::string& host_name, bool with_time,
+                    DirEntry& out) {
+    // The folder is opened as for a listing, so that a folder the listing could not read gives
+    // the same answer here.
+    const int fd = open_listable(host_dir);
+    if (fd < 0) return unlistable(errno);
+    struct stat st {};
+    const bool file = fstatat(fd, host_name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+    if (file) {
+        out.attribute = attribute_of(fd, host_dir, host_name.c_str(), st);
+        out.size = clamp_size(static_cast<unsigned long long>(st.st_size));
+        if (with_time) dos_date_time_from_host(st.st_mtime, out.date, out.time);
+    }
+    close(fd);
+    return file ? 0 : kHostUnsure;
 }
 
 bool host_parent_date_time(const HostFolder& folder, uint16_t& date, uint16_t& time) {
@@ -266,7 +303,7 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
 int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
                    const std::string* pattern11, std::vector<DirEntry>& out) {
     FolderNames raw;
-    if (!raw.read(folder.fd)) return errno == EACCES || errno == EPERM ? kHostDenied : 1;
+    if (!raw.read(folder.fd)) return unlistable(errno);
     std::vector<std::string_view> names;
     names.reserve(raw.names.size());
     for (const RawName& r : raw.names) names.emplace_back(r.name, r.length);

@@ -57,6 +57,16 @@ extern int (*host_list_refusal)(const std::string& host_dir);
 // examined or is neither a file nor a folder.
 int host_examine(const std::string& host_dir, DirEntry& entry);
 
+// The file of a host folder named exactly `host_name`, examined without listing the folder:
+// attribute, size and time as host_examine fills them; the names are left to the caller. Returns
+// 0 for a file (or a link to one); as host_list_dir when the folder cannot be read; kHostUnsure
+// when there is no such entry or it is one a listing must judge (a folder, which may be a link
+// leading back up the path; a dangling link; a special file).
+constexpr int kHostUnsure = 3;
+// Without with_time the date and time are left as they are.
+int host_file_named(const std::string& host_dir, const std::string& host_name, bool with_time,
+                    DirEntry& out);
+
 // Parses a user.DOSATTRIB value ("0x21" text form, as Samba writes it first); -1 when unusable.
 int parse_dosattrib(const std::string& value);
 

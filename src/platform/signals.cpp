@@ -55,15 +55,20 @@ struct SignalAction {
 
 // What each signal does. Every signal whose default action ends the program ends it through
 // on_end, so no way out leaves the terminal raw on the alternate screen.
-const SignalAction signal_actions[] = {
+// First what the program needs with or without a terminal.
+const SignalAction program_actions[] = {
     {SIGINT, on_break},  // Ctrl-Break
-    {SIGWINCH, on_resize},
-    {SIGTSTP, on_stop},
     // A printer pipe whose command ended must give a write error, not end the program.
     {SIGPIPE, SIG_IGN},
     // Asked to end: the terminal window closed, a logout, a shutdown, kill.
     {SIGTERM, on_end_asked},
     {SIGHUP, on_end_asked},
+};
+// Then what only a terminal in our hands needs: without one, each of these does what its
+// default does (ending, stopping, or nothing), so a run without a terminal is spared the calls.
+const SignalAction terminal_actions[] = {
+    {SIGWINCH, on_resize},
+    {SIGTSTP, on_stop},
     {SIGQUIT, on_end},
     // Signals nothing here uses, whose default still ends a program: timers, the user signals,
     // the CPU and file size limits, I/O and power events.
@@ -97,9 +102,11 @@ void install(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
-void install_signal_handlers(void (*break_handler)()) {
+void install_signal_handlers(void (*break_handler)(), bool with_terminal) {
     terminal.break_handler = break_handler;
-    for (const SignalAction& s : signal_actions) install(s.number, s.handler);
+    for (const SignalAction& s : program_actions) install(s.number, s.handler);
+    if (!with_terminal) return;
+    for (const SignalAction& s : terminal_actions) install(s.number, s.handler);
     // The real-time signals end a program by default too.
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, on_end);
 }

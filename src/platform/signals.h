@@ -14,8 +14,10 @@
 namespace dkv {
 
 // Installs the handlers. The break handler runs inside the signal handler, so it may only set
-// flags (volatile std::sig_atomic_t). Installing again replaces the break handler.
-void install_signal_handlers(void (*break_handler)());
+// flags (volatile std::sig_atomic_t). Installing again replaces the break handler. A program that
+// never takes a terminal (a headless run) passes with_terminal false: it gets only SIGINT, SIGPIPE,
+// SIGTERM and SIGHUP, the others keeping their defaults, which then do the same.
+void install_signal_handlers(void (*break_handler)(), bool with_terminal = true);
 
 // What to do before the program ends on SIGTERM or SIGHUP (write what is unsaved, say), and the
 // line it leaves on standard error ("" for none). With one set, the signal handler only notes the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/drive_table.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/presenter.h"
@@ -12,10 +13,28 @@
 
 namespace dkv {
 
+namespace {
+
+// The status console_session_exit ends with; -1 while an exit is an ordinary one.
+int quick_exit_status = -1;
+
+// Registered before anything else the run registers, so it runs after every other exit handler
+// of the run and before the destructors of the objects made before main.
+void end_without_destructors() {
+    if (quick_exit_status < 0) return;
+    drive_table.files.clear();
+    std::fflush(nullptr);
+    std::_Exit(quick_exit_status);
+}
+
+}  // namespace
+
 int console_session_start(void (*break_handler)()) {
+    static const bool registered = std::atexit(end_without_destructors) == 0;
+    (void)registered;
     int scripted = headless_start();
     if (scripted < 0) return 1;
-    install_signal_handlers(break_handler);
+    install_signal_handlers(break_handler, scripted == 0);
     if (scripted > 0) return 0;
     if (!terminal_addresses_cursor(std::getenv("TERM"))) {
         std::fprintf(stderr,
@@ -40,6 +59,14 @@ int console_session_start(void (*break_handler)()) {
 void console_session_end() {
     present();
     terminal_restore();
+}
+
+void console_session_exit(int status) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer the leak check runs last, after the destructors: kept there.
+    quick_exit_status = status & 0xFF;
+#endif
+    std::exit(status);
 }
 
 }  // namespace dkv

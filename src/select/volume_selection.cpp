@@ -139,9 +139,16 @@ int select_volumes() {
 
     put_prompt("Selecting...");
     file_subset.previous_valid = false;
+    // Each disk is judged once, not once for each of its files; the last place stands for every
+    // disk number past the table.
+    std::vector<char> rejected(std::size_t(catalogue.disk_count) + 1, 1);
+    for (std::uint16_t disk = 0; disk < catalogue.disk_count; ++disk)
+        rejected[disk] = disk_rejected(disk);
     std::vector<std::uint32_t> chosen;
+    chosen.reserve(catalogue.file_count);
     for (std::uint32_t index = 0; index < catalogue.file_count; ++index)
-        if (!disk_rejected(disk_of(catalogue.files[index]))) chosen.push_back(index);
+        if (!rejected[std::min<std::size_t>(disk_of(catalogue.files[index]), catalogue.disk_count)])
+            chosen.push_back(index);
     con_newline(1);
     if (chosen.empty()) {
         show_message("No disks match selection criteria", 0);

@@ -21,8 +21,8 @@ void end_program(int status, const std::string& last_words, const std::string& t
     if (!last_words.empty()) scr_puts(last_words + "\n", 1);
     console_session_end();
     std::fputs(transcript.c_str(), stdout);
-    // exit, not _Exit: the headless run's last dump is registered with atexit.
-    std::exit(status);
+    // Through the exit handlers (the headless run's last dump is one), not the destructors.
+    console_session_exit(status);
 }
 
 }  // namespace dkv

@@ -87,6 +87,22 @@ TEST_F(Format, NameFieldsKeepTheirBytesAndAreAlwaysTerminated) {
     FileFields g = decode_file(bad.data.data(), CatalogueVariant::standard);
     EXPECT_STREQ(g.name, "ABCDEFGH");
     EXPECT_STREQ(g.extension, "EXT");
+
+    // The terminator at every place of both fields, or none (high-bit bytes beside it).
+    for (std::size_t at = 0; at <= 9; ++at) {
+        std::string name =
+                        "\x81"
+                        "BCDEFG\xFFI",
+                    extension = "\xE9XTX";
+        if (at < 9) name[at] = '\0';
+        if (at < 4) extension[at] = '\0';
+        Bytes record;
+        record.raw(name).raw(extension).u16(0).u16(0).u32(0).u16(0).u16(0);
+        FileFields h = decode_file(record.data.data(), CatalogueVariant::standard);
+        EXPECT_EQ(std::string(h.name), name.substr(0, std::min<std::size_t>(at, 8))) << at;
+        EXPECT_EQ(std::string(h.extension), extension.substr(0, std::min<std::size_t>(at, 3)))
+            << at;
+    }
 }
 
 TEST_F(Format, ReadFileLine) {

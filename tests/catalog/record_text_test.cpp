@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "catalog/catalogue.h"
 #include "catalog/record_text.h"
@@ -78,6 +79,51 @@ TEST(RecordText, ShrinkingGivesHeapRoomBackAndKeepsTheText) {
     text.clear();
     EXPECT_TRUE(text.empty());
     EXPECT_STREQ(text.c_str(), "");
+}
+
+// Texts lent from an arena: never written into, never freed by their records, copied on change.
+TEST(RecordText, ArenaTextsAreLentNotOwned) {
+    TextArena arena;
+    const std::string long_text(40, 'L');
+    RecordText first, second, shortened;
+    first.assign(long_text, arena);
+    second.assign(long_text + "2", arena);
+    shortened.assign("short", arena);
+    EXPECT_TRUE(first.lent());
+    EXPECT_FALSE(shortened.lent());  // kept in the record
+    EXPECT_EQ(first, long_text);
+
+    first = std::string(60, 'N');  // longer: a room of its own
+    EXPECT_FALSE(first.lent());
+    second.clear();
+    EXPECT_FALSE(second.lent());
+    EXPECT_TRUE(second.empty());
+    RecordText again;
+    again.assign(long_text, arena);
+    RecordText copy = again;
+    RecordText moved = std::move(again);
+    EXPECT_FALSE(copy.lent());
+    EXPECT_TRUE(moved.lent());
+    moved = moved.view().substr(30);  // a piece of itself, into the record's own room
+    EXPECT_EQ(moved, long_text.substr(30));
+    EXPECT_FALSE(moved.lent());
+    arena.release();
+    EXPECT_EQ(copy, long_text);
+    EXPECT_EQ(first, std::string(60, 'N'));
+}
+
+// Texts fill blocks one after another; a text larger than any block gets one of its own.
+TEST(RecordText, ArenaKeepsEveryTextAcrossBlocks) {
+    TextArena arena;
+    std::vector<RecordText> texts(3000);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i].assign(std::string(100 + i % 50, char('a' + i % 26)), arena);
+    RecordText huge;
+    huge.assign(std::string(5u << 20, 'H'), arena);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(texts[i], std::string(100 + i % 50, char('a' + i % 26))) << i;
+    EXPECT_EQ(huge.size(), 5u << 20);
+    EXPECT_GE(arena.bytes(), (5u << 20) + 3000u * 100u);
 }
 
 // What lets the tables skip construction: zero bytes read as empty texts and default records.

@@ -186,6 +186,41 @@ TEST_F(SaveGet, FailuresLeaveThePreviousCatalogue) {
     EXPECT_STREQ(catalogue.disks[0].name, "FLOPPY     ");
 }
 
+// A load lends its longer texts from one arena: every change to them, a merge on top and the
+// next load (which empties the catalogue and gives the arena back) keep every text whole.
+TEST_F(SaveGet, LoadedTextsSurviveChangesMergesAndTheNextLoad) {
+    const std::string comment(200, 'c'), category = "A category past sixteen";
+    const std::string folder = "\\A FOLDER\\DEEPER THAN SIXTEEN";
+    settings.comment_length = max_comment_length;
+    add_disk("TEXTS");
+    const std::uint16_t sub = add_subdir(0, folder);
+    add_file("ONE", "TXT", 0, sub, false, comment, category);
+    add_file("TWO", "TXT", 0, 0, false, "short", comment + "2");
+    save();
+    get(0, "N");
+    ASSERT_EQ(catalogue.file_count, 2);
+    EXPECT_TRUE(catalogue.files[0].comment.lent());
+    EXPECT_FALSE(catalogue.files[1].comment.lent());  // kept in the record itself
+    EXPECT_EQ(catalogue.subdirs[sub].name, folder);
+
+    // Changed in place, cleared, copied and moved: the arena is never written into.
+    catalogue.files[0].comment = catalogue.files[0].comment.view().substr(10);
+    EXPECT_FALSE(catalogue.files[0].comment.lent());
+    EXPECT_EQ(catalogue.files[0].comment, comment.substr(10));
+    catalogue.files[1].category.clear();
+    FileRecord copy = catalogue.files[0];
+    catalogue.files[1] = std::move(catalogue.files[0]);
+    EXPECT_EQ(catalogue.files[1].category, category);
+    EXPECT_EQ(copy.category, category);
+
+    get(0, "N");  // not merged: the catalogue is emptied and the file read again
+    ASSERT_EQ(catalogue.file_count, 2);
+    EXPECT_EQ(catalogue.files[0].comment, comment);
+    EXPECT_EQ(catalogue.files[1].category, comment + "2");
+    EXPECT_EQ(catalogue.subdirs[sub].name, folder);
+    EXPECT_EQ(copy.category, category);  // a copy has its own room
+}
+
 TEST_F(SaveGet, LoadsAFileFromAFloppyImage) {
     std::filesystem::path image = fixture_path("catalog/catdisk.img");
     ASSERT_FALSE(image.empty());

@@ -4,6 +4,8 @@
 // Ghostscript.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -218,6 +220,86 @@ TEST_F(Columns, EachDiskHasACoverOfItsOwnWithoutSubdirsOrComment) {
     EXPECT_EQ(lines[16].substr(0, 1), "\f");
     EXPECT_EQ(lines[17], "  | BETA         1457K,  99K free      |");
     EXPECT_EQ(lines[20].substr(0, 7), "  | TWO");  // BETA's .ID entry has no comment: no line
+}
+
+// The two lines at the top of a cover: name and sizes, then the date indexed in each date style
+// and the counts.
+struct CoverTopCase {
+    const char* name;
+    uint16_t date_style;
+    uint16_t indexed;
+    const char* disk_name;  // as the record holds it (the catalogue pads names to 11)
+    uint32_t total, free;
+    uint16_t files, subdirs;
+    std::string sizes, counts;
+};
+std::ostream& operator<<(std::ostream& os, const CoverTopCase& c) { return os << c.name; }
+
+class CoverTop : public Columns, public ::testing::WithParamInterface<CoverTopCase> {};
+
+constexpr uint16_t kMay4th1992 = uint16_t((1992 - 1980) << 9 | 5 << 5 | 4);
+
+TEST_P(CoverTop, NamesSizesDateAndCounts) {
+    const CoverTopCase& c = GetParam();
+    fields_off();
+    settings.date_style = c.date_style;
+    const uint16_t d = volume("ALPHA", c.subdirs);
+    DiskRecord& r = catalogue.disks[d];
+    std::snprintf(r.name, sizeof r.name, "%s", c.disk_name);
+    r.indexed = c.indexed;
+    r.bytes_total = c.total;
+    r.bytes_free = c.free;
+    r.files = c.files;
+    file("ONE", "TXT", d, 0);
+    const std::vector<std::string> lines = covers();
+    ASSERT_GE(lines.size(), 3u);
+    auto text = [](std::string line) {  // inside "  | " and the right side
+        line = line.substr(4, line.size() - 5);
+        return line.erase(line.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(text(lines[1]), c.sizes);
+    EXPECT_EQ(text(lines[2]), c.counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoverTop,
+    ::testing::Values(
+        CoverTopCase{"MonthDayYear", date_mdy, kMay4th1992, "ALPHA      ", 1457664, 99000, 54, 3,
+                     "ALPHA        1457K,  99K free", "5/ 4/92  54 files,  3 subdirs"},
+        CoverTopCase{"DayMonthYear", date_dmy, kMay4th1992, "ALPHA      ", 1457664, 99000, 0, 0,
+                     "ALPHA        1457K,  99K free", "4/ 5/92  0 files"},
+        CoverTopCase{"YearMonthDay", date_ymd, kMay4th1992, "ALPHA      ", 1457664, 99000, 7, 12,
+                     "ALPHA        1457K,  99K free", "92/ 5/ 4  7 files,  12 subdirs"},
+        CoverTopCase{"DayMonthName", date_dd_mon_yy, kMay4th1992, "ALPHA      ", 1457664, 999, 0, 1,
+                     "ALPHA        1457K,  0K free", " 4-May-92  0 files,  1 subdirs"},
+        CoverTopCase{"MonthOutOfRange", date_dd_mon_yy, uint16_t(12 << 9 | 13 << 5 | 31),
+                     "ALPHA      ", 0, 0, 0, 0, "ALPHA        0K,  0K free",
+                     "31-???"
+                     "-92  0 files"},
+        CoverTopCase{"Year2000", date_mdy, uint16_t(20 << 9 | 12 << 5 | 31), "ALPHA      ",
+                     4294967295u, 4294967295u, 65535, 0, "ALPHA        4294967K,  4294967K free",
+                     "12/31/ 0  65535 files"},
+        CoverTopCase{"ShortNameRightAligned", date_mdy, kMay4th1992, "AB", 1000, 0, 1, 0,
+                     "         AB  1K,  0K free", "5/ 4/92  1 files"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names holding a screen mark or a newline: the rows they stand in get the bytes the
+// piece-by-piece writers give (the mark counted in the padding, then dropped; the newline a line
+// end, counted likewise).
+TEST_F(Columns, CoverRowsWithMarksAndNewlines) {
+    fields_off();
+    const uint16_t a = volume("ALPHA");
+    file(
+        "A\x0C"
+        "B",
+        "TXT", a, 0);
+    file("C\nD", "TXT", a, 0);
+    file("PLAIN", "TXT", a, 0);
+    covers();
+    const std::string bytes = read_file(dir / "COVERS.TXT");
+    EXPECT_NE(bytes.find("\r\n  | AB      TXT                       |\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n  | C\r\nD      TXT                       |\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n  | PLAIN    TXT                       |\r\n"), std::string::npos);
 }
 
 TEST_F(Columns, BothColumnsOfACoverStayInsideTheBox) {

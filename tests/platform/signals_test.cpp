@@ -51,6 +51,35 @@ TEST(Signals, EverySignalThatEndsTheProgramHasAHandler) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "no handler for signal " << WEXITSTATUS(status);
 }
 
+// A run that never takes a terminal handles Ctrl-Break, SIGPIPE and the two asks to end; every
+// other signal is left as it was (its default, which does what the terminal-restoring handler
+// would).
+TEST(Signals, WithoutATerminalOnlyTheProgramsOwnSignalsAreHandled) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<struct sigaction> before(SIGRTMAX + 1);
+        for (int s = 1; s <= SIGRTMAX; ++s) sigaction(s, nullptr, &before[s]);
+        install_signal_handlers(nullptr, false);
+        int wrong_signal = 0;
+        for (int s = 1; s <= SIGRTMAX && wrong_signal == 0; ++s) {
+            if (s == SIGKILL || s == SIGSTOP || (s > 31 && s < SIGRTMIN)) continue;
+            struct sigaction now {};
+            sigaction(s, nullptr, &now);
+            const bool handled = s == SIGINT || s == SIGTERM || s == SIGHUP;
+            const bool right = s == SIGPIPE ? now.sa_handler == SIG_IGN
+                               : handled    ? now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN
+                                            : now.sa_handler == before[s].sa_handler;
+            if (!right) wrong_signal = s;
+        }
+        _exit(wrong_signal);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << WEXITSTATUS(status) << " set up wrongly";
+}
+
 // The child takes a pipe for its terminal, marks it active and gets the signal: what the pipe
 // receives is what a terminal would, and the child must die of that very signal.
 struct Ending {
