@@ -82,6 +82,10 @@ void encode_file(const FileFields& file, CatalogueVariant v, char* out);
 // Decoding. The name fields are always left NUL-terminated.
 DiskFields decode_disk(const char* in, CatalogueVariant v);
 FileFields decode_file(const char* in, CatalogueVariant v);
+// A standard file record straight into `file`, its disk renumbered by `disk_offset`; a disk
+// number that lands at or beyond `disk_end` becomes kDiskMask (recognisably out of range).
+void decode_standard_file(const char* in, std::uint16_t disk_offset, std::uint16_t disk_end,
+                          FileRecord& file);
 
 // Room for bytes about to be read over: a vector of it is not cleared first.
 template <class T>

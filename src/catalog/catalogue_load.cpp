@@ -183,13 +183,12 @@ void Loader::read_files() {
         FileRecord& file = sink ? sink->place(k) : catalogue.files[k];
         const char* bytes = in.take(record, file_record_bytes(kStandard));
         if (bytes == nullptr) throw ReadError{};
-        FileFields fields = decode_file(bytes, kStandard);
-        // A disk beyond this file's disks stays recognisably out of range after renumbering.
-        fields.disk = fields.disk + d0 < d ? fields.disk + d0 : kDiskMask;
         // The fixed fields are all set from the record; the texts only where the file has them.
         // Written before anything of the record is read: the table's first touch is then a
-        // write, which takes its huge page at once instead of a shared zero page first.
-        apply_file_fields(fields, file);
+        // write, which takes its huge page at once instead of a shared zero page first. A disk
+        // beyond this file's disks stays recognisably out of range after renumbering.
+        decode_standard_file(bytes, static_cast<std::uint16_t>(d0), static_cast<std::uint16_t>(d),
+                             file);
         file.comment.clear();
         file.category.clear();
         if (merging) {
