@@ -8,6 +8,11 @@
 #   bash bench/dkfind_bench.sh [BUILD_DIR] [BATCHES] [RUNS] [CPU]
 #   DKFIND_BEFORE=/path/to/other/dkfind bash bench/dkfind_bench.sh ...
 #
+# Every tool writes what it finds to a file in the temporary folder, as a search whose answer is
+# used does: GNU grep stops at its first match when its output is /dev/null (it then reads two
+# 96 KiB blocks of the 1.36 MB export), which is no search of the records at all.
+# DKFIND_BENCH_OUTPUT=/dev/null times the tools that way all the same, for comparison.
+#
 # The script and everything it starts run pinned to processor CPU (default 7). Each tool runs
 # RUNS times in a row per batch, the tools taking turns batch by batch (with DKFIND_BEFORE,
 # another build of dkfind takes its turn too, on the same files). The figures are the wall-clock
@@ -21,6 +26,7 @@ runs=${3:-100}
 cpu=${4:-7}
 bin=$build/bin
 before=${DKFIND_BEFORE:-}
+output=${DKFIND_BENCH_OUTPUT:-}
 taskset -cp "$cpu" $$ > /dev/null
 for tool in "$bin/dkfind" "$bin/make_catalogue" ${before:+"$before"}; do
     [ -x "$tool" ] || { echo "dkfind_bench: $tool is missing (build with -DDKV_BENCH=ON)" >&2; exit 1; }
@@ -28,6 +34,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+output=${output:-$work/found}
 "$bin/make_catalogue" BIG.DIR --disks 300 --subdirs 6 --files 16383 > /dev/null
 "$bin/dkfind" BIG.DIR --format csv > BIG.CSV
 export DKVIDIR= DKVICNF=
@@ -45,7 +52,7 @@ fi
 # microseconds. Processor time is the steadier figure on a shared machine.
 batch() {
     local TIMEFORMAT='%R %U %S' out
-    out=$({ time for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done; } 2>&1)
+    out=$({ time for ((i = 0; i < runs; i++)); do "$@" > "$output"; done; } 2>&1)
     awk -v n="$runs" '{ printf "%d,%d", $1 * 1e6 / n, ($2 + $3) * 1e6 / n }' <<< "$out"
 }
 declare -A times
@@ -57,7 +64,8 @@ for ((b = 0; b < batches; b++)); do
     times[grep_i]+=" $(batch grep -F -i "$needle" BIG.CSV)"
 done
 echo "catalogue $(stat -c %s BIG.DIR) bytes, export $(stat -c %s BIG.CSV) bytes, $found records found;" \
-     "$batches batches of $runs runs on processor $cpu; load $(cut -d' ' -f1-3 /proc/loadavg)"
+     "$batches batches of $runs runs on processor $cpu, output to $output;" \
+     "load $(cut -d' ' -f1-3 /proc/loadavg)"
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 grep_cpu=$(tr ' ' '\n' <<< "${times[grep]}" | grep . | cut -d, -f2)
 for name in "${names[@]}"; do

@@ -16,8 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalogue.h"
@@ -79,12 +82,36 @@ void encode_file(const FileFields& file, CatalogueVariant v, char* out);
 // Decoding. The name fields are always left NUL-terminated.
 DiskFields decode_disk(const char* in, CatalogueVariant v);
 FileFields decode_file(const char* in, CatalogueVariant v);
+// A standard file record straight into `file`, its disk renumbered by `disk_offset`; a disk
+// number that lands at or beyond `disk_end` becomes kDiskMask (recognisably out of range).
+void decode_standard_file(const char* in, std::uint16_t disk_offset, std::uint16_t disk_end,
+                          FileRecord& file);
+
+// Room for bytes about to be read over: a vector of it is not cleared first.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;  // default-initialised: left as it is
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A file read byte by byte through a buffer; refill reads up to n bytes and returns the count,
 // 0 at end of file, negative on error.
 struct LineReader {
     std::function<long(char* out, std::size_t n)> refill;
-    std::vector<char> buffer;
+    std::vector<char, UnclearedAllocator<char>> buffer;  // 64 KiB for a catalogue: not cleared
     std::size_t pos = 0;
     std::size_t end = 0;
     bool failed = false;    // a read error (not end of file) was seen

@@ -163,6 +163,22 @@ FileFields decode_file(const char* in, CatalogueVariant v) {
     return file;
 }
 
+void decode_standard_file(const char* in, std::uint16_t disk_offset, std::uint16_t disk_end,
+                          FileRecord& file) {
+    std::memcpy(file.name, in, 9);
+    std::memcpy(file.extension, in + 9, 4);
+    terminate_name(file.name);
+    terminate_extension(file.extension);
+    file.date = get16(in + 13);
+    file.time = get16(in + 15);
+    file.size = get32(in + 17);
+    const std::uint16_t word = get16(in + 21);
+    const unsigned disk = (word & kDiskMask) + disk_offset;
+    file.disk =
+        static_cast<std::uint16_t>((word & kArchiveMember) | (disk < disk_end ? disk : kDiskMask));
+    file.subdir = get16(in + 23);
+}
+
 LineReader::LineReader(std::function<long(char*, std::size_t)> source, std::size_t buffer_bytes)
     : refill(std::move(source)), buffer(std::max<std::size_t>(buffer_bytes, 1)) {}
 

@@ -23,8 +23,8 @@ struct ReadError {};  // a short read inside the records; unwinds to the rollbac
 struct Loader {
     Loader(LineReader& reader, FileRecordSink* to) : in(reader), sink(to) {}
     LineReader& in;
-    FileRecordSink* sink;      // null: the records go into the file table
-    std::vector<bool> member;  // by index from f0: the record is an archive member
+    FileRecordSink* sink;              // null: the records go into the file table
+    std::vector<std::uint8_t> member;  // by index from f0: 1, the record is an archive member
     bool merging = false;
     unsigned d0 = 0, s0 = 0, f0 = 0;  // counts before the load
     unsigned d = 0, s = 0, f = 0;     // totals after it
@@ -177,19 +177,20 @@ void Loader::read_files() {
     current = d0;
     run_start = f0;
     reported = d;
-    member.assign(f - f0, false);
+    member.assign(f - f0, 0);
     for (unsigned k = f0; k < f; ++k) {
         nf = static_cast<int>(k);
         FileRecord& file = sink ? sink->place(k) : catalogue.files[k];
-        // The fixed fields are all set from the record; the texts only where the file has them.
-        file.comment.clear();
-        file.category.clear();
         const char* bytes = in.take(record, file_record_bytes(kStandard));
         if (bytes == nullptr) throw ReadError{};
-        FileFields fields = decode_file(bytes, kStandard);
-        // A disk beyond this file's disks stays recognisably out of range after renumbering.
-        fields.disk = fields.disk + d0 < d ? fields.disk + d0 : kDiskMask;
-        apply_file_fields(fields, file);
+        // The fixed fields are all set from the record; the texts only where the file has them.
+        // Written before anything of the record is read: the table's first touch is then a
+        // write, which takes its huge page at once instead of a shared zero page first. A disk
+        // beyond this file's disks stays recognisably out of range after renumbering.
+        decode_standard_file(bytes, static_cast<std::uint16_t>(d0), static_cast<std::uint16_t>(d),
+                             file);
+        file.comment.clear();
+        file.category.clear();
         if (merging) {
             if (is_member(file)) {
                 file.subdir = static_cast<std::uint16_t>(file.subdir + f0);

@@ -105,6 +105,36 @@ TEST_F(Format, NameFieldsKeepTheirBytesAndAreAlwaysTerminated) {
     }
 }
 
+// The loader's direct decoding gives the record the general decoding and renumbering would.
+TEST_F(Format, StandardRecordsDecodeStraightIntoTheRecordAsThroughTheFields) {
+    struct Case {
+        std::uint16_t disk_word, subdir, offset, end;
+    } cases[] = {{0, 0, 0, 1},
+                 {5, 3, 0, 10},
+                 {5 | 0x8000, 7, 2, 10},
+                 {9, 1, 2, 10},
+                 {0x7FFF, 0, 0, 10},
+                 {0x7FFF | 0x8000, 2, 5, 6},
+                 {100, 65535, 16000, 16384}};
+    for (const Case& c : cases) {
+        Bytes record;
+        record.raw(std::string("NAME\0\x9A\xFF\0\0", 9)).raw("TXT").raw(std::string(1, '\0'));
+        record.u16(0x1A21).u16(0x6000).u32(123456789).u16(c.disk_word).u16(c.subdir);
+        FileFields fields = decode_file(record.data.data(), CatalogueVariant::standard);
+        fields.disk = fields.disk + c.offset < c.end ? fields.disk + c.offset : kDiskMask;
+        FileRecord through, direct;
+        apply_file_fields(fields, through);
+        decode_standard_file(record.data.data(), c.offset, c.end, direct);
+        EXPECT_STREQ(direct.name, through.name);
+        EXPECT_STREQ(direct.extension, through.extension);
+        EXPECT_EQ(direct.date, through.date);
+        EXPECT_EQ(direct.time, through.time);
+        EXPECT_EQ(direct.size, through.size);
+        EXPECT_EQ(direct.disk, through.disk) << c.disk_word << " + " << c.offset;
+        EXPECT_EQ(direct.subdir, through.subdir);
+    }
+}
+
 TEST_F(Format, ReadFileLine) {
     struct Case {
         std::string input;
