@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -34,14 +34,53 @@ std::time_t host_from_clock(const DosClockTime& c) {
     return std::mktime(&tm);
 }
 
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A decimal number as scanf's %d reads one: blanks skipped, a sign, at least one digit.
+bool scan_number(const char*& at, int& out) {
+    const char* p = at;
+    while (is_blank(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min<long long>(value * 10 + (*p - '0'), std::numeric_limits<int>::max());
+    out = static_cast<int>(negative ? -value : value);
+    at = p;
+    return true;
+}
+
+// "YYYY-MM-DD HH:MM:SS" read as scanf("%d-%d-%d %d:%d:%d") reads it (the blank matching any
+// run of blanks, none too), without scanf's set-up: the number of fields read.
+int scan_clock(const char* text, int (&fields)[6]) {
+    static constexpr char separators[] = {'-', '-', ' ', ':', ':'};
+    const char* at = text;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) {
+            const char separator = separators[i - 1];
+            if (separator == ' ') {
+                while (is_blank(*at)) ++at;
+            } else if (*at == separator) {
+                ++at;
+            } else {
+                return i;
+            }
+        }
+        if (!scan_number(at, fields[i])) return i;
+    }
+    return 6;
+}
+
 // DKVCLOCK="YYYY-MM-DD HH:MM:SS" lets whole-program runs start at a known moment; it steps one
 // second per reading so that waits for the seconds to change end quickly and repeatably.
 void read_environment() {
     clock_state.environment_read = true;
     const char* value = std::getenv("DKVCLOCK");
     if (!value || !*value) return;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (std::sscanf(value, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 3) return;
+    int fields[6] = {};
+    if (scan_clock(value, fields) < 3) return;
+    const auto [y, mo, d, h, mi, s] = fields;
     DosClockTime at;
     at.year = static_cast<uint16_t>(y);
     at.month = static_cast<uint8_t>(mo);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/critical_error.h"
@@ -64,6 +65,40 @@ TEST_F(Clock, EnvironmentSetsTheClockForWholeProgramRuns) {
     EXPECT_EQ(c.year, 1991);
     EXPECT_EQ(c.hour, 3);
     EXPECT_EQ(c.second, 5);
+}
+
+// The moment is read as scanf's "%d-%d-%d %d:%d:%d" would read it; fewer than the three date
+// fields leave the host's clock running.
+TEST_F(Clock, EnvironmentMomentsAsWritten) {
+    struct Case {
+        const char* value;
+        bool set;
+        int year, month, day, hour, minute, second;
+    } cases[] = {
+        {"2026-12-24 12:34:56", true, 2026, 12, 24, 12, 34, 56},
+        {"2026-12-24", true, 2026, 12, 24, 0, 0, 0},
+        {" 2026-1-2   3:4:5", true, 2026, 1, 2, 3, 4, 5},
+        {"2026-12-24T12:34:56", true, 2026, 12, 24, 0, 0, 0},
+        {"2026-12-24 12", true, 2026, 12, 24, 12, 0, 0},
+        {"2026-12-2412:34:56", false, 0, 0, 0, 0, 0, 0},  // day 2412
+        {"+2026-+3-+4", true, 2026, 3, 4, 0, 0, 0},
+        {"2026-12", false, 0, 0, 0, 0, 0, 0},
+        {"2026/12/24 12:00:00", false, 0, 0, 0, 0, 0, 0},
+        {"1979-12-31 00:00:00", false, 0, 0, 0, 0, 0, 0},
+        {"2026-02-30 00:00:00", false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        setenv("DKVCLOCK", c.value, 1);
+        clock_reset();
+        const DosClockTime t = dos_get_clock();
+        EXPECT_EQ(clock_state.set, c.set) << c.value;
+        if (!c.set || !clock_state.set) continue;
+        EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+                  (std::vector<int>{c.year, c.month, c.day, c.hour, c.minute, c.second}))
+            << c.value;
+    }
+    unsetenv("DKVCLOCK");
+    clock_reset();
 }
 
 TEST_F(Clock, HostTimesOutsideDosAreClamped) {

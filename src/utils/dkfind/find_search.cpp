@@ -36,6 +36,7 @@ private:
 
     std::uint32_t kept = 0;     // records kept so far, in the file table's first places
     std::uint32_t waiting = 0;  // records of the disk being read, after them
+    bool any_matched = false;   // one of them matched
     std::uint32_t first = 0;    // the file index of the first waiting record
     std::uint16_t disk = 0;     // and its disk
     // The file table's records and size as this search last sized it (nothing else does while
@@ -74,7 +75,9 @@ void Search::take(std::uint32_t index) {
     // The archive waits too, at the same distance before its member as in the file.
     if (is_member(file)) file.subdir = std::uint16_t(kept + (file.subdir - first));
     catalogue.file_count = std::uint16_t(at + 1);
-    marks[waiting++] = test.rejects(file) ? 0 : matched | needed;
+    const bool match = !test.rejects(file);
+    marks[waiting++] = match ? matched | needed : 0;
+    any_matched |= match;
 }
 
 std::uint32_t Search::next_disk(std::uint32_t at) {
@@ -85,6 +88,13 @@ std::uint32_t Search::next_disk(std::uint32_t at) {
 }
 
 void Search::end_disk() {
+    // Most disks hold no match: then nothing of theirs stays.
+    if (!any_matched) {
+        waiting = 0;
+        catalogue.file_count = std::uint16_t(kept);
+        return;
+    }
+    any_matched = false;
     // Archives come before their members: from the last record back, every needed member
     // marks its archive as needed before the archive's own turn.
     for (std::uint32_t i = waiting; i-- > 0;) {
