@@ -1,7 +1,10 @@
 #include "platform/hostfs.h"
 
 #include <dirent.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -268,6 +271,27 @@ int host_open_folder(const std::string& host_dir, HostFolder& out) {
     return unlistable(error);
 }
 
+namespace {
+
+// A folder whose names are looked up byte for byte: on a file system that folds case or answers
+// to short names of its own (FAT, exFAT, NTFS, SMB, a case-folding folder), a look at one name
+// may find an entry the listing shows under another, so only these are trusted.
+bool names_exact(int dir_fd) {
+    constexpr long kExt = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994,
+                   kF2fs = 0xF2F52010, kZfs = 0x2FC12FC1;
+    struct statfs fs {};
+    if (fstatfs(dir_fd, &fs) != 0) return false;
+    const long type = static_cast<long>(fs.f_type);
+    if (type != kExt && type != kXfs && type != kBtrfs && type != kTmpfs && type != kF2fs &&
+        type != kZfs)
+        return false;
+    int flags = 0;  // a folder the file system cannot flag folds no case
+    if (ioctl(dir_fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
+    return (flags & FS_CASEFOLD_FL) == 0;
+}
+
+}  // namespace
+
 int host_file_named(const std::string& host_dir, const std::string& host_name, bool with_time,
                     DirEntry& out) {
     // The folder is opened as for a listing, so that a folder the listing could not read gives
@@ -275,7 +299,8 @@ int host_file_named(const std::string& host_dir, const std::string& host_name, b
     const int fd = open_listable(host_dir);
     if (fd < 0) return unlistable(errno);
     struct stat st {};
-    const bool file = fstatat(fd, host_name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+    const bool file =
+        names_exact(fd) && fstatat(fd, host_name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
     if (file) {
         out.attribute = attribute_of(fd, host_dir, host_name.c_str(), st);
         out.size = clamp_size(static_cast<unsigned long long>(st.st_size));
@@ -316,6 +341,7 @@ int host_list_open(const HostFolder& folder, const std::string& host_dir, bool w
     // lead back to a folder the walk is already in under another name.
     std::vector<FolderId> on_path;
     bool on_path_known = false;
+    const bool every_name = !pattern11 || *pattern11 == "???????????";
     for (size_t i = 0; i < names.size(); ++i) {
         const char* host_name = raw.names[i].name;
         DirEntry& e = out.emplace_back();
@@ -323,7 +349,7 @@ int host_list_open(const HostFolder& folder, const std::string& host_dir, bool w
         e.fcb = fcb_form(e.name);
         e.host_name.assign(names[i]);
         const unsigned char t = raw.names[i].type;
-        const bool examine = with_details && (!pattern11 || fcb_match(*pattern11, e.fcb));
+        const bool examine = with_details && (every_name || fcb_match(*pattern11, e.fcb));
         if (!examine && (t == DT_DIR || t == DT_REG)) {
             e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
             continue;

@@ -61,7 +61,8 @@ int host_examine(const std::string& host_dir, DirEntry& entry);
 // attribute, size and time as host_examine fills them; the names are left to the caller. Returns
 // 0 for a file (or a link to one); as host_list_dir when the folder cannot be read; kHostUnsure
 // when there is no such entry or it is one a listing must judge (a folder, which may be a link
-// leading back up the path; a dangling link; a special file).
+// leading back up the path; a dangling link; a special file; any entry of a file system that
+// does not look names up byte for byte).
 constexpr int kHostUnsure = 3;
 // Without with_time the date and time are left as they are.
 int host_file_named(const std::string& host_dir, const std::string& host_name, bool with_time,

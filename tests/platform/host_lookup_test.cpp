@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -150,6 +151,32 @@ TEST(HostLookupAttributes, AFolderThatCannotBeListedRefusesTheLookupToo) {
     host_list_refusal = nullptr;
     EXPECT_EQ(dos_open("C:\\CAT.DIR", DOS_OPEN_READ, handle), 0);
     dos_close(handle);
+    drives_reset();
+}
+
+// A FAT file system answers to its own short names and to any case: there the listing decides.
+// Made in this order, the FAT's own short names are the other way round from the aliases the
+// listing gives (which follow the sorted host names).
+TEST(HostLookupAttributes, AFileSystemWithShortNamesOfItsOwnIsListed) {
+    test::TempDir dir;
+    const std::string image = (dir / "fat.img").string(), point = (dir / "mnt").string();
+    fs::create_directory(point);
+    const std::string make = "truncate -s 2M '" + image + "' && mkfs.vfat '" + image +
+                             "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + point +
+                             "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount a FAT image here";
+    struct Unmount {
+        std::string point;
+        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
+    } unmount{point};
+    ASSERT_TRUE(test::write_file(fs::path(point) / "big.dirt", "made first"));
+    ASSERT_TRUE(test::write_file(fs::path(point) / "big.directory", "made second"));
+    ASSERT_TRUE(test::write_file(fs::path(point) / "small.txt", "small"));
+    drives_configure("", point);
+    critical_error_reset();
+    EXPECT_EQ(open_and_read("C:\\BIG~1.DIR"), "made second");
+    EXPECT_EQ(open_and_read("C:\\BIG~2.DIR"), "made first");
+    EXPECT_EQ(open_and_read("C:\\SMALL.TXT"), "small");
     drives_reset();
 }
 
