@@ -67,9 +67,13 @@ int find_extraction_row(std::string_view extension,
         if (at != index.plain.end() && at->first == key && row_settings[at->second] != 0)
             found = at->second;
     }
-    // A row earlier in the search order wins.
+    // A row earlier in the search order wins. A pattern starting with a plain character
+    // ("A??") cannot match an extension starting with another, as wildcard_match would find.
+    const char first = extension.empty() ? '\0' : dos_upper(extension[0]);
     for (int row : index.patterned) {
         if (found >= 0 && row > found) break;
+        const char lead = kRows[row].pattern[0];
+        if (lead != '?' && lead != '*' && lead != first) continue;
         if (row_settings[row] != 0 && wildcard_match(kRows[row].pattern, extension)) return row;
     }
     return found;

@@ -83,6 +83,14 @@ bool search_stopped(int mode) {
     return catalogue.abort_indexing && mode != scan_display && mode != scan_names;
 }
 
+// A listed name seldom holds a line end or the blank 0xFF that strip_line_end tidies; the
+// others are left as they are without a pass of their own.
+bool needs_tidying(std::string_view name) {
+    for (const char c : name)
+        if (c == '\r' || c == '\n' || static_cast<unsigned char>(c) == 0xFF) return true;
+    return false;
+}
+
 void show_display_line(const std::string& text) {
     count_display_line();
     scr_puts(text + "\n", 1);
@@ -107,7 +115,7 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
             std::string name = entry.name;
             const EntryUse use = classify_entry(filter, name, entry.attribute);
             if (use == EntryUse::skip) continue;
-            strip_line_end(name);
+            if (needs_tidying(name)) strip_line_end(name);
             if (use == EntryUse::list_name) {
                 result.names.push_back(name);
                 continue;

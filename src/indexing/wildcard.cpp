@@ -1,5 +1,6 @@
 #include "indexing/wildcard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_names.h"
@@ -38,31 +39,65 @@ int wildcard_match(std::string_view pattern, std::string_view text) {
     }
 }
 
-void split_file_spec(std::string_view source, char* name, char* extension) {
-    std::string n, e;
-    split_file_spec(source, n, e);
-    std::memcpy(name, n.c_str(), n.size() + 1);
-    std::memcpy(extension, e.c_str(), e.size() + 1);
-}
+namespace {
 
-void split_file_spec(std::string_view source, std::string& name, std::string& extension) {
-    name.clear();
-    extension.clear();
+// Where the name and the extension of a spec lie: the name is its first `name_size` characters;
+// the extension, when `extension` is not npos, its `extension_size` characters from there, or
+// "*" when `star_only` (a star in the name and no extension given).
+struct SpecParts {
+    size_t name_size = 0;
+    size_t extension = std::string_view::npos;
+    size_t extension_size = 0;
+    bool star_only = false;
+};
+
+SpecParts spec_parts(std::string_view source) {
+    SpecParts parts;
     bool star = false;
     size_t i = 0;
-    while (i < source.size() && source[i] != '.' && name.size() < 8) {
+    while (i < source.size() && source[i] != '.' && i < 8) {
         if (source[i] == '*') star = true;
-        name += source[i++];
+        ++i;
     }
+    parts.name_size = i;
     if (i < source.size() && source[i] == '*') {
         star = true;
         ++i;
     }
     const size_t dot = source.find('.', i);
     if (dot != std::string_view::npos) {
-        extension.assign(source.substr(dot + 1, 3));
-    } else if (star) {
-        extension = "*";
+        parts.extension = dot + 1;
+        parts.extension_size = std::min<size_t>(3, source.size() - dot - 1);
+    } else {
+        parts.star_only = star;
+    }
+    return parts;
+}
+
+}  // namespace
+
+// Straight into the buffers: a file record is named this way for every file indexed.
+void split_file_spec(std::string_view source, char* name, char* extension) {
+    const SpecParts parts = spec_parts(source);
+    std::memcpy(name, source.data(), parts.name_size);
+    name[parts.name_size] = '\0';
+    if (parts.extension != std::string_view::npos) {
+        std::memcpy(extension, source.data() + parts.extension, parts.extension_size);
+        extension[parts.extension_size] = '\0';
+    } else if (parts.star_only) {
+        std::memcpy(extension, "*", 2);
+    } else {
+        extension[0] = '\0';
+    }
+}
+
+void split_file_spec(std::string_view source, std::string& name, std::string& extension) {
+    const SpecParts parts = spec_parts(source);
+    name.assign(source.substr(0, parts.name_size));
+    if (parts.extension != std::string_view::npos) {
+        extension.assign(source.substr(parts.extension, parts.extension_size));
+    } else {
+        extension.assign(parts.star_only ? "*" : "");
     }
 }
 

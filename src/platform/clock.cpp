@@ -231,7 +231,45 @@ uint16_t dos_time_word(const DosClockTime& c) {
     return static_cast<uint16_t>((c.hour << 11) | (c.minute << 5) | (c.second / 2));
 }
 
+namespace {
+
+// The date word of the last local day a host time fell on (days from 1970-01-01), within the
+// years DOS can hold: the files of a folder mostly share a few days, so most conversions are
+// the time of day alone.
+struct LastLocalDay {
+    long long day = 0;
+    uint16_t date = 0;
+    bool known = false;
+};
+LastLocalDay last_local_day;
+
+}  // namespace
+
 void dos_date_time_from_host(std::time_t t, uint16_t& date, uint16_t& time) {
+    long offset = 0;
+    if (offset_cache.offset_at(t, offset)) {
+        const long long local = static_cast<long long>(t) + offset;
+        const long long day = floor_div(local, kDaySeconds);
+        if (!last_local_day.known || last_local_day.day != day) {
+            std::tm tm{};
+            civil_from_days(day, tm);
+            const int year = tm.tm_year + 1900;
+            if (year >= kFirstYear && year <= kLastYear) {
+                DosClockTime c;
+                c.year = static_cast<uint16_t>(year);
+                c.month = static_cast<uint8_t>(tm.tm_mon + 1);
+                c.day = static_cast<uint8_t>(tm.tm_mday);
+                last_local_day = {day, dos_date_word(c), true};
+            }
+        }
+        if (last_local_day.known && last_local_day.day == day) {
+            const long long seconds = local - day * kDaySeconds;
+            date = last_local_day.date;
+            time = static_cast<uint16_t>((seconds / 3600) << 11 | (seconds / 60 % 60) << 5 |
+                                         (seconds % 60) / 2);
+            return;
+        }
+    }
     DosClockTime c = clock_from_host(t);
     date = dos_date_word(c);
     time = dos_time_word(c);

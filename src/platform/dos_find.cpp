@@ -18,6 +18,7 @@ struct FindState {
     uint8_t attributes = 0;
     size_t next = 0;
     bool volume_only = false;
+    bool any_name = false;  // the pattern is "*.*": every name matches
 };
 
 namespace {
@@ -31,7 +32,7 @@ bool wanted(const FindState& s, const DirEntry& e) {
         return (e.attribute & DOS_ATTR_VOLUME) && !(e.attribute & DOS_ATTR_DIRECTORY);
     if (e.attribute & DOS_ATTR_VOLUME) return false;
     if ((e.attribute & kSpecialBits) & ~s.attributes) return false;
-    return fcb_match(s.pattern11, e.fcb);
+    return (s.any_name && e.fcb.size() == 11) || fcb_match(s.pattern11, e.fcb);
 }
 
 void fill(FindBuffer& b, const DirEntry& e) {
@@ -113,6 +114,7 @@ int dos_find_first(const std::string& pattern_path, uint8_t attributes, FindBuff
     s->volume_only = (attributes & DOS_ATTR_VOLUME) != 0;
     if (pattern.empty()) return DOS_NO_MORE_FILES;
     s->pattern11 = fcb_form(pattern);
+    s->any_name = s->pattern11 == "???????????";
     if (s->volume_only && !dir.components.empty()) return DOS_NO_MORE_FILES;
     if (s->volume_only && dir.drive->kind == DriveKind::folder) {
         // A folder has no volume entry; the label of the device it lives on stands in for one.

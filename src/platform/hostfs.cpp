@@ -341,6 +341,7 @@ int host_list_open(const HostFolder& folder, const std::string& host_dir, bool w
     // lead back to a folder the walk is already in under another name.
     std::vector<FolderId> on_path;
     bool on_path_known = false;
+    const bool every_name = !pattern11 || *pattern11 == "???????????";
     for (size_t i = 0; i < names.size(); ++i) {
         const char* host_name = raw.names[i].name;
         DirEntry& e = out.emplace_back();
@@ -348,7 +349,7 @@ int host_list_open(const HostFolder& folder, const std::string& host_dir, bool w
         e.fcb = fcb_form(e.name);
         e.host_name.assign(names[i]);
         const unsigned char t = raw.names[i].type;
-        const bool examine = with_details && (!pattern11 || fcb_match(*pattern11, e.fcb));
+        const bool examine = with_details && (every_name || fcb_match(*pattern11, e.fcb));
         if (!examine && (t == DT_DIR || t == DT_REG)) {
             e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
             continue;

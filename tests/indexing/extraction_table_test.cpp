@@ -25,6 +25,11 @@ TEST(ExtractionTable, FirstEnabledMatchingRowWins) {
         {"GIF", -1, kGif},
         {"TXT", -1, -1},
         {"", -1, -1},
+        // Small letters and short extensions meet the same rows.
+        {"a7", -1, kArj},
+        {"a", -1, kArj},
+        {"zip", -1, kZip},
+        {"BA1", -1, -1},
         // An .ARC whose own row is off is claimed by the ARJ row's "A??".
         {"ARC", kArc, kArj},
         {"ZIP", kZip, -1},

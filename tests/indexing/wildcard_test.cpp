@@ -77,6 +77,10 @@ TEST(SplitFileSpec, Table) {
         split_file_spec(c.source, name, ext);
         EXPECT_STREQ(name, c.name) << c.source;
         EXPECT_STREQ(ext, c.extension) << c.source;
+        std::string name_text = "garbage", extension_text = "xyz";
+        split_file_spec(c.source, name_text, extension_text);
+        EXPECT_EQ(name_text, c.name) << c.source;
+        EXPECT_EQ(extension_text, c.extension) << c.source;
     }
 }
 
