@@ -1,7 +1,8 @@
 // Disk covers for all 300 disks of the largest standard catalogue (16383 records) to a disk file:
 // the whole dskvault process, headless (start, load, the plain printer definition, "Disk Covers"
 // in three columns of file names, quick quit), next to `pr -3 -t` setting the same file names in
-// three columns, in the same run; and the covers' sort of those entries by disk name, in process.
+// three columns, in the same run; and, in process, the covers' sort of those entries by disk name
+// and the covers run alone.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

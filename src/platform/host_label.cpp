@@ -4,9 +4,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/critical_error.h"
 #include "platform/dos_names.h"
@@ -41,22 +41,29 @@ std::string unescape_octal(const std::string& field) {
     return out;
 }
 
+// The whole of a small file of the kernel's ("" when it cannot be read).
+std::string read_proc_file(const char* path) {
+    std::string text;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char block[8192];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) text.append(block, std::size_t(n));
+    ::close(fd);
+    return text;
+}
+
+// The next field of a line, blank-separated, from `at` on; "" past its end.
+std::string_view next_field(std::string_view line, std::size_t& at) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ') ++at;
+    return line.substr(start, at - start);
+}
+
 // The source of the mount whose device number the folder has ("/dev/sdb1"), or "".
 std::string mount_source(dev_t device) {
-    std::ifstream mounts("/proc/self/mountinfo");
-    std::string line;
-    std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    while (std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, major_minor, field;
-        fields >> id >> parent >> major_minor;
-        if (major_minor != wanted) continue;
-        while (fields >> field && field != "-") {}
-        std::string fstype, source;
-        fields >> fstype >> source;
-        return unescape_octal(source);
-    }
-    return "";
+    return mount_source_in(read_proc_file("/proc/self/mountinfo"),
+                           std::to_string(major(device)) + ":" + std::to_string(minor(device)));
 }
 
 std::string dos_label(std::string label) {
@@ -126,6 +133,25 @@ std::string udev_label(const std::string& device) {
 }
 
 }  // namespace
+
+// A line of mountinfo: id, parent, major:minor, root, mount point, options, optional fields,
+// "-", type, source, super options.
+std::string mount_source_in(std::string_view mountinfo, const std::string& major_minor) {
+    while (!mountinfo.empty()) {
+        const std::size_t end = std::min(mountinfo.find('\n'), mountinfo.size());
+        const std::string_view line = mountinfo.substr(0, end);
+        mountinfo.remove_prefix(std::min(end + 1, mountinfo.size()));
+        std::size_t at = 0;
+        next_field(line, at);  // id
+        next_field(line, at);  // parent
+        if (next_field(line, at) != major_minor) continue;
+        std::string_view field = next_field(line, at);
+        while (!field.empty() && field != "-") field = next_field(line, at);
+        next_field(line, at);  // type
+        return unescape_octal(std::string(next_field(line, at)));
+    }
+    return "";
+}
 
 std::string host_volume_label(const std::string& host_dir) {
     struct stat st {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dkv {
@@ -77,6 +78,9 @@ int host_free_space(const std::string& host_dir, DiskFreeSpace& out);
 // The label of the device mounted at or above a folder (11 characters blank-padded, upper case),
 // or "" when it has none or it cannot be found.
 std::string host_volume_label(const std::string& host_dir);
+// The source ("/dev/sdb1", octal escapes undone) of the mount of device `major_minor` ("8:17")
+// in the text of /proc/self/mountinfo; "" when no line has it.
+std::string mount_source_in(std::string_view mountinfo, const std::string& major_minor);
 
 // A host size clamped to DOS's 32 bits.
 uint32_t clamp_size(unsigned long long bytes);
