@@ -231,7 +231,11 @@ class TakenNames {
 public:
     explicit TakenNames(size_t names) {
         size_t size = 16;
-        while (size < 2 * names + 2) size *= 2;
+        shift_ = 60;
+        while (size < 2 * names + 2) {
+            size *= 2;
+            --shift_;
+        }
         slots_.assign(size, Key{});
     }
     // False when the name was taken already.
@@ -241,8 +245,11 @@ public:
         uint64_t a = 0, b = 0;
         std::memcpy(&a, key.bytes, 8);
         std::memcpy(&b, key.bytes + 8, 8);
+        // The slot from the top bits of the product, which depend on every byte of the name: the
+        // low bits see only the first few characters, which a folder's names often share.
         const size_t mask = slots_.size() - 1;
-        for (size_t i = ((a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full >> 17) & mask;;
+        const uint64_t mixed = a ^ (b * 0x9E3779B97F4A7C15ull) ^ (a >> 29);
+        for (size_t i = static_cast<size_t>((mixed * 0xC2B2AE3D27D4EB4Full) >> shift_);;
              i = (i + 1) & mask) {
             Key& slot = slots_[i];
             if (slot.bytes[0] == 0) {
@@ -258,6 +265,7 @@ private:
         char bytes[16] = {};
     };
     std::vector<Key> slots_;
+    unsigned shift_ = 60;  // 64 less the bits of a slot's number
 };
 
 }  // namespace
