@@ -13,6 +13,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,9 +33,23 @@ namespace {
 // One name as the folder gave it: NUL-terminated inside the listing's buffer.
 struct RawName {
     const char* name;
+    uint64_t head;  // the name's first 8 bytes as a big-endian number (zeros past its end)
     uint32_t length;
     unsigned char type;
 };
+
+// Compares as strcmp does (bytes unsigned) but settles most pairs on their first 8 bytes.
+uint64_t name_head(const char* name, size_t length) {
+    uint64_t head = 0;
+    std::memcpy(&head, name, std::min<size_t>(length, sizeof head));
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+    return head;
+}
+
+bool name_before(const RawName& a, const RawName& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return std::strcmp(a.name, b.name) < 0;
+}
 
 // The names of a folder, read in as few system calls as the folder allows.
 class FolderNames {
@@ -83,11 +98,11 @@ bool FolderNames::read(int fd) {
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
         const unsigned char t = d->d_type;
         if (t == DT_FIFO || t == DT_SOCK || t == DT_CHR || t == DT_BLK) continue;
-        names.push_back({name, static_cast<uint32_t>(std::strlen(name)), t});
+        const size_t length = std::strlen(name);
+        names.push_back({name, name_head(name, length), static_cast<uint32_t>(length), t});
     }
     // In the order of the host names' bytes, as std::string compares them.
-    std::sort(names.begin(), names.end(),
-              [](const RawName& a, const RawName& b) { return std::strcmp(a.name, b.name) < 0; });
+    std::sort(names.begin(), names.end(), name_before);
     return true;
 }
 
