@@ -1,5 +1,7 @@
 #include "catalog/record_text.h"
 
+#include "platform/table_memory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -26,8 +28,10 @@ char* TextArena::keep(std::string_view text) {
         // Blocks double from 64 KiB to 4 MiB; a text longer than that gets a block of its own.
         std::size_t size = blocks_.empty() ? kFirstBlock : std::min(held_, kLargestBlock);
         size = std::max(size, need);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        next_ = blocks_.back().get();
+        // Table memory: beside the catalogue's tables in their huge page while there is room.
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({static_cast<char*>(table_allocate(size)), size});
+        next_ = blocks_.back().bytes;
         left_ = size;
         held_ += size;
     }
@@ -39,7 +43,20 @@ char* TextArena::keep(std::string_view text) {
     return at;
 }
 
+TextArena& TextArena::operator=(TextArena&& other) noexcept {
+    if (this != &other) {
+        release();
+        blocks_ = std::move(other.blocks_);
+        next_ = std::exchange(other.next_, nullptr);
+        left_ = std::exchange(other.left_, 0);
+        held_ = std::exchange(other.held_, 0);
+        other.blocks_.clear();
+    }
+    return *this;
+}
+
 void TextArena::release() noexcept {
+    for (const Block& block : blocks_) table_release(block.bytes, block.size);
     blocks_.clear();
     blocks_.shrink_to_fit();
     next_ = nullptr;

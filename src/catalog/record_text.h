@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +25,9 @@ public:
     TextArena() = default;
     TextArena(const TextArena&) = delete;
     TextArena& operator=(const TextArena&) = delete;
-    TextArena(TextArena&&) noexcept = default;
-    TextArena& operator=(TextArena&&) noexcept = default;
+    TextArena(TextArena&& other) noexcept { *this = std::move(other); }
+    TextArena& operator=(TextArena&& other) noexcept;
+    ~TextArena() { release(); }
 
     // A NUL-terminated copy of `text`, kept until release.
     char* keep(std::string_view text);
@@ -36,7 +36,11 @@ public:
     std::size_t bytes() const noexcept { return held_; }  // in all its blocks
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Block {
+        char* bytes;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;  // from the tables' memory (platform/table_memory.h)
     char* next_ = nullptr;  // the free end of the newest block
     std::size_t left_ = 0;
     std::size_t held_ = 0;
