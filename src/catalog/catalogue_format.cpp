@@ -145,9 +145,11 @@ void encode_file(const FileFields& file, CatalogueVariant v, char* out) {
     put_word(out + 21 + w, file.subdir, v);
 }
 
-FileFields decode_file(const char* in, CatalogueVariant v) {
-    std::size_t w = count_bytes(v);
-    FileFields file;
+namespace {
+
+// The fields both variants lay out alike, into FileFields or straight into a FileRecord.
+template <class Fields>
+void decode_common_fields(const char* in, Fields& file) {
     std::memcpy(file.name, in, 9);
     std::memcpy(file.extension, in + 9, 4);
     terminate_name(file.name);
@@ -155,6 +157,14 @@ FileFields decode_file(const char* in, CatalogueVariant v) {
     file.date = get16(in + 13);
     file.time = get16(in + 15);
     file.size = get32(in + 17);
+}
+
+}  // namespace
+
+FileFields decode_file(const char* in, CatalogueVariant v) {
+    std::size_t w = count_bytes(v);
+    FileFields file;
+    decode_common_fields(in, file);
     std::uint32_t member_bit = v == CatalogueVariant::standard ? 0x8000u : 0x80000000u;
     std::uint32_t word = get_word(in + 21, v);
     file.disk = word & (member_bit - 1);
@@ -165,13 +175,7 @@ FileFields decode_file(const char* in, CatalogueVariant v) {
 
 void decode_standard_file(const char* in, std::uint16_t disk_offset, std::uint16_t disk_end,
                           FileRecord& file) {
-    std::memcpy(file.name, in, 9);
-    std::memcpy(file.extension, in + 9, 4);
-    terminate_name(file.name);
-    terminate_extension(file.extension);
-    file.date = get16(in + 13);
-    file.time = get16(in + 15);
-    file.size = get32(in + 17);
+    decode_common_fields(in, file);
     const std::uint16_t word = get16(in + 21);
     const unsigned disk = (word & kDiskMask) + disk_offset;
     file.disk =

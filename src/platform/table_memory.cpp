@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -42,6 +44,46 @@ std::size_t mapped_length(std::size_t bytes) {
     return round_up(bytes, bytes >= kHugeFrom ? kHugePage : kPage);
 }
 
+// A huge table's mapping ends in a whole huge page, which is zeroed whole when it is first
+// touched: the smaller mapped tables are carved from what the huge table leaves of it (16384
+// file records leave half a megabyte, room for the folder table and the subset's entries), so
+// that they cost no page faults of their own. A mapping goes when the last table in it does;
+// carved room is never handed out twice, so it is always still zero.
+struct SharedMapping {
+    std::uintptr_t start = 0;
+    std::size_t length = 0;  // 0: the slot is free
+    std::size_t used = 0;    // bytes from start handed out
+    int tables = 0;          // tables in it not yet released
+};
+std::array<SharedMapping, 4> shared;
+
+void* carve(std::size_t bytes) {
+    for (SharedMapping& m : shared) {
+        const std::size_t at = round_up(m.used, 64);
+        if (m.length == 0 || m.length - std::min(at, m.length) < bytes) continue;
+        m.used = at + bytes;
+        ++m.tables;
+        return reinterpret_cast<void*>(m.start + at);
+    }
+    return nullptr;
+}
+
+void share(std::uintptr_t start, std::size_t length, std::size_t bytes) {
+    for (SharedMapping& m : shared) {
+        if (m.length != 0) continue;
+        m = {start, length, bytes, 1};
+        return;
+    }
+}
+
+SharedMapping* shared_holding(const void* memory) {
+    const auto at = reinterpret_cast<std::uintptr_t>(memory);
+    for (SharedMapping& m : shared) {
+        if (m.length != 0 && at >= m.start && at < m.start + m.length) return &m;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void* table_allocate(std::size_t bytes) {
@@ -53,6 +95,7 @@ void* table_allocate(std::size_t bytes) {
     }
     const std::size_t length = mapped_length(bytes);
     if (bytes < kHugeFrom) {
+        if (void* carved = carve(bytes)) return carved;
         void* mapped =
             mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -70,6 +113,7 @@ void* table_allocate(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);  // only a hint
 #endif
+    share(aligned, length, bytes);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -77,6 +121,13 @@ void table_release(void* memory, std::size_t bytes) noexcept {
     if (!memory) return;
     if (!kMapTables || bytes < kMappedFrom) {
         std::free(memory);
+        return;
+    }
+    if (SharedMapping* m = shared_holding(memory)) {
+        if (--m->tables == 0) {
+            munmap(reinterpret_cast<void*>(m->start), m->length);
+            *m = SharedMapping{};
+        }
         return;
     }
     munmap(memory, mapped_length(bytes));

@@ -51,6 +51,35 @@ TEST(TableMemory, TablesOfRecordsCopyAndGrow) {
     EXPECT_TRUE(table.empty());
 }
 
+// Smaller mapped tables are carved from what a huge table leaves of its last huge page: zeroed,
+// never handed out twice, and usable whichever of them is released first.
+TEST(TableMemory, SmallerTablesShareTheRestOfAHugeTablesPage) {
+    const std::size_t huge_bytes = std::size_t{1536} << 10, small_bytes = std::size_t{80} << 10;
+    auto* huge = static_cast<unsigned char*>(table_allocate(huge_bytes));
+    auto* first = static_cast<unsigned char*>(table_allocate(small_bytes));
+    auto* second = static_cast<unsigned char*>(table_allocate(small_bytes));
+    if (kMapped) {
+        EXPECT_GE(first, huge + huge_bytes);
+        EXPECT_LE(second + small_bytes, huge + (std::size_t{2} << 20));
+        EXPECT_GE(second, first + small_bytes);
+    }
+    for (std::size_t i = 0; i < small_bytes; i += 997) {
+        ASSERT_EQ(first[i], 0) << i;
+        ASSERT_EQ(second[i], 0) << i;
+    }
+    std::memset(huge, 0xA5, huge_bytes);
+    std::memset(first, 0x5A, small_bytes);
+    table_release(huge, huge_bytes);  // the carved tables keep the mapping
+    std::memset(second, 0x3C, small_bytes);
+    EXPECT_EQ(first[small_bytes - 1], 0x5A);
+    table_release(second, small_bytes);
+    table_release(first, small_bytes);
+    auto* again = static_cast<unsigned char*>(table_allocate(small_bytes));
+    EXPECT_EQ(again[0], 0);
+    EXPECT_EQ(again[small_bytes - 1], 0);
+    table_release(again, small_bytes);
+}
+
 // Records whose zero bytes are their default are never constructed; counted here.
 int constructed = 0;
 struct ZeroRecord {
