@@ -79,7 +79,7 @@ PreparedSelection::PreparedSelection()
       backup_active_(backup.active),
       backup_disk_(backup.disk),
       drop_id_entries_(selection.drop_id_entries) {
-    // Deleted entries of the spec lists stay deleted for the whole selection.
+    // Deleted entries of the file spec lists stay deleted for the whole selection.
     auto specs_of = [](const FileSpecNode* node) {
         std::vector<NameSpec> specs;
         for (; node; node = node->next.get())
