@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_bytes.h"
 #include "bench_catalogue_setup.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
@@ -306,7 +307,8 @@ BENCHMARK(BM_GetAndSaveUpperLimitVsCp)->Unit(benchmark::kMillisecond)->UseManual
 // timing whole dskvault processes on it.
 int write_catalogue_files(const std::string& folder) {
     std::ofstream(folder + "/DSKVAULT.DIR", std::ios::binary) << bench::written_catalogue();
-    std::ofstream(folder + "/DSKVAULT.CNF", std::ios::binary) << bench::config_bytes(settings);
+    std::ofstream(folder + "/DSKVAULT.CNF", std::ios::binary)
+        << test::config_with_settings(settings);
     return 0;
 }
 

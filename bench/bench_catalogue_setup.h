@@ -11,9 +11,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/catalogue_stream.h"
-#include "config/config_format.h"
 #include "config/settings.h"
-#include "tui/screen.h"
 
 namespace dkv::bench {
 
@@ -38,21 +36,6 @@ inline std::string written_catalogue() {
     write_catalogue(w);
     w.flush();
     return out;
-}
-
-// A configuration file of these settings, with the default colours on a colour VGA display:
-// what the whole-process benchmarks give dskvault as its DSKVAULT.CNF.
-inline std::string config_bytes(const Settings& s) {
-    ConfigExtras extras;
-    const ColourSet colours = default_colours();
-    for (int i = 0; i < 5; ++i) {
-        extras.colours[i] = colours.kind[i];
-        extras.colours[5 + i] = colours.foreground[i];
-        extras.colours[10 + i] = colours.background[i];
-    }
-    extras.display_type = display_vga;
-    extras.video_segment = video_segment_of(display_vga);
-    return encode_config(s, extras);
 }
 
 // The largest standard catalogue: 16383 files over 300 disks and 2000 subdirectories, a comment

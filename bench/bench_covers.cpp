@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_bytes.h"
 #include "bench_catalogue_setup.h"
 #include "bench_process.h"
 #include "catalog/catalogue.h"
@@ -49,7 +50,7 @@ std::string names_only_config() {
     s.max_disks = kDisks;
     s.field_size = s.field_date = s.field_time = s.field_seconds = s.field_volume = 0;
     s.field_subdir = s.field_archive = s.field_comment = s.field_category = 0;
-    return bench::config_bytes(s);
+    return test::config_with_settings(s);
 }
 
 struct Prepared {

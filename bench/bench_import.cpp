@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_bytes.h"
 #include "bench_catalogue_setup.h"
 #include "bench_process.h"
 #include "catalog/catalogue.h"
@@ -102,7 +103,7 @@ std::string largest_config() {
     s.max_files = 16384;
     s.max_subdirs = 2;
     s.max_disks = kDisks;
-    return bench::config_bytes(s);
+    return test::config_with_settings(s);
 }
 
 struct Prepared {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_bytes.h"
 #include "bench_catalogue_setup.h"
 #include "bench_process.h"
 #include "catalog/catalogue.h"
@@ -60,7 +61,7 @@ std::string every_field_config() {
     s.max_subdirs = kSubdirs + 1;
     s.max_disks = kDisks;
     s.field_duplicate = 1;
-    return bench::config_bytes(s);
+    return test::config_with_settings(s);
 }
 
 struct Prepared {

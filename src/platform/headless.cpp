@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/hostfs.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -106,24 +107,9 @@ void push_entry(std::vector<int>& entries, uint16_t key) {
     }
 }
 
-// The files of a headless run are read and written with the system's own calls: a C++ stream
-// would build the whole standard locale first, a good part of a short run's start.
-bool read_host_file(const char* path, std::string& out) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.clear();
-    char block[8192];
-    ssize_t n = 0;
-    while ((n = ::read(fd, block, sizeof block)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        out.append(block, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return n == 0;
-}
-
-// Writes bytes to a file, appended or in place of what it held.
+// Writes bytes to a file, appended or in place of what it held. A headless run's files are read
+// (read_host_file) and written with the system's own calls: a C++ stream would build the whole
+// standard locale first, a good part of a short run's start.
 void write_host_file(const std::string& path, const std::string& bytes, bool append) {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);

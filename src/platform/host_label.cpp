@@ -41,17 +41,6 @@ std::string unescape_octal(const std::string& field) {
     return out;
 }
 
-// The whole of a small file of the kernel's ("" when it cannot be read).
-std::string read_proc_file(const char* path) {
-    std::string text;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char block[8192];
-    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) text.append(block, std::size_t(n));
-    ::close(fd);
-    return text;
-}
-
 // The next field of a line, blank-separated, from `at` on; "" past its end.
 std::string_view next_field(std::string_view line, std::size_t& at) {
     while (at < line.size() && line[at] == ' ') ++at;
@@ -62,7 +51,9 @@ std::string_view next_field(std::string_view line, std::size_t& at) {
 
 // The source of the mount whose device number the folder has ("/dev/sdb1"), or "".
 std::string mount_source(dev_t device) {
-    return mount_source_in(read_proc_file("/proc/self/mountinfo"),
+    std::string mountinfo;
+    read_host_file("/proc/self/mountinfo", mountinfo);  // what was read, even after a failure
+    return mount_source_in(mountinfo,
                            std::to_string(major(device)) + ":" + std::to_string(minor(device)));
 }
 

@@ -424,4 +424,19 @@ int host_free_space(const std::string& host_dir, DiskFreeSpace& out) {
     return 0;
 }
 
+bool read_host_file(const char* path, std::string& out) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char block[8192];
+    ssize_t n = 0;
+    while ((n = ::read(fd, block, sizeof block)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(block, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return n == 0;
+}
+
 }  // namespace dkv

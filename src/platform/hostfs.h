@@ -77,6 +77,10 @@ int host_free_space(const std::string& host_dir, DiskFreeSpace& out);
 
 // The label of the device mounted at or above a folder (11 characters blank-padded, upper case),
 // or "" when it has none or it cannot be found.
+// The whole of a host file, read with the system's own calls (no stream, so no standard locale
+// built); false when it cannot be opened or a read fails.
+bool read_host_file(const char* path, std::string& out);
+
 std::string host_volume_label(const std::string& host_dir);
 // The source ("/dev/sdb1", octal escapes undone) of the mount of device `major_minor` ("8:17")
 // in the text of /proc/self/mountinfo; "" when no line has it.

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -43,10 +42,6 @@ public:
 
     Table() noexcept = default;
     explicit Table(std::size_t count) { resize(count); }
-    Table(std::initializer_list<T> records) {
-        reserve(records.size());
-        for (const T& record : records) push_back(record);
-    }
     Table(const Table& other) {
         reserve(other.size_);
         for (const T& record : other) push_back(record);
