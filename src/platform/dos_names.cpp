@@ -224,110 +224,152 @@ std::string name_from_fcb(const std::string& name11) {
 
 namespace {
 
-// The short names given out so far in one folder: open addressing over 16-byte keys (a short
-// name has at most 12 characters), so that a folder of thousands of names costs one allocation,
-// not one a name.
-class TakenNames {
-public:
-    explicit TakenNames(size_t names) {
-        size_t size = 16;
-        shift_ = 60;
-        while (size < 2 * names + 2) {
-            size *= 2;
-            --shift_;
-        }
-        slots_.assign(size, Key{});
+// Each byte's upper-case form when it is a name character, 0 when it is not ('.' included).
+struct ShortCharTable {
+    unsigned char to[256];
+    constexpr ShortCharTable() : to() {
+        for (int c = 0; c < 256; ++c) to[c] = kNameChars.ok[c] ? kUpper.to[c] : 0;
     }
-    // False when the name was taken already.
-    bool insert(std::string_view name) {
-        Key key;
-        std::memcpy(key.bytes, name.data(), std::min(name.size(), sizeof key.bytes));
-        uint64_t a = 0, b = 0;
-        std::memcpy(&a, key.bytes, 8);
-        std::memcpy(&b, key.bytes + 8, 8);
-        // The slot from the top bits of the product, which depend on every byte of the name: the
-        // low bits see only the first few characters, which a folder's names often share.
-        const size_t mask = slots_.size() - 1;
-        const uint64_t mixed = a ^ (b * 0x9E3779B97F4A7C15ull) ^ (a >> 29);
-        for (size_t i = static_cast<size_t>((mixed * 0xC2B2AE3D27D4EB4Full) >> shift_);;
-             i = (i + 1) & mask) {
-            Key& slot = slots_[i];
-            if (slot.bytes[0] == 0) {
-                slot = key;
-                return true;
-            }
-            if (std::memcmp(slot.bytes, key.bytes, sizeof key.bytes) == 0) return false;
-        }
-    }
-
-private:
-    struct Key {
-        char bytes[16] = {};
-    };
-    std::vector<Key> slots_;
-    unsigned shift_ = 60;  // 64 less the bits of a slot's number
 };
+constexpr ShortCharTable kShortChars;
+
+// The short form of a name that is a valid 8.3 name: upper-cased, with its 11-character form
+// (what valid_83, upper-casing and fcb_form do, for names without wildcards). 1 when it is one, 0
+// when it is not; -1 when `ascii_only` and the name has a byte past ASCII (its CP437 form decides).
+int short_form(std::string_view name, bool ascii_only, ShortName& out) {
+    const size_t n = name.size();
+    size_t dot = 0;
+    while (dot < n && name[dot] != '.') ++dot;
+    const size_t ext = dot < n ? n - dot - 1 : 0;
+    if (dot == 0 || dot > 8 || ext > 3 || (dot < n && ext == 0))
+        return ascii_only && !all_ascii(name) ? -1 : 0;
+    std::memset(out.name, 0, sizeof out.name);
+    std::memset(out.fcb, ' ', sizeof out.fcb);
+    unsigned bytes = 0, bad = 0;
+    for (size_t i = 0; i < dot; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const char upper = static_cast<char>(kShortChars.to[c]);
+        bytes |= c;
+        bad |= upper == 0;
+        out.name[i] = out.fcb[i] = upper;
+    }
+    if (ext) {
+        out.name[dot] = '.';
+        for (size_t i = 0; i < ext; ++i) {
+            const unsigned char c = static_cast<unsigned char>(name[dot + 1 + i]);
+            const char upper = static_cast<char>(kShortChars.to[c]);  // a second dot is 0
+            bytes |= c;
+            bad |= upper == 0;
+            out.name[dot + 1 + i] = out.fcb[8 + i] = upper;
+        }
+    }
+    if (ascii_only && (bytes & 0x80)) return -1;
+    if (bad) return 0;
+    out.length = static_cast<uint8_t>(n);
+    return 1;
+}
+
+// The 11-character form of an alias: at most one dot, no wildcards, upper case already.
+void fill_fcb(ShortName& out) {
+    std::memset(out.fcb, ' ', sizeof out.fcb);
+    size_t i = 0;
+    for (size_t o = 0; i < out.length && out.name[i] != '.'; ++i)
+        if (o < 8) out.fcb[o++] = out.name[i];
+    if (i < out.length) ++i;
+    for (size_t o = 8; i < out.length; ++i)
+        if (o < 11) out.fcb[o++] = out.name[i];
+}
 
 }  // namespace
 
-void assign_short_names(const std::vector<std::string_view>& host_names,
-                        std::vector<std::string>& out) {
-    const size_t count = host_names.size();
-    out.assign(count, std::string());
-    TakenNames taken(count);
-    std::vector<size_t> need_alias;
-    // Host names in CP437: a name with a character CP437 lacks can only have an alias.
-    // Plain ASCII names (nearly all) are used as they are, without a copy.
-    std::vector<std::string> converted;
-    std::vector<char> kind(count, 0);  // 0 ASCII, 1 converted exactly, 2 with '_'
-    for (size_t i = 0; i < count; ++i) {
-        if (all_ascii(host_names[i])) continue;
-        if (converted.empty()) converted.resize(count);
-        kind[i] = host_name_to_dos(std::string(host_names[i]), converted[i]) ? 1 : 2;
+ShortNames::ShortNames(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count + 2) {
+        size *= 2;
+        --shift_;
     }
-    auto dos_name = [&](size_t i) -> std::string_view {
-        return kind[i] ? std::string_view(converted[i]) : host_names[i];
-    };
-    // Names that are valid 8.3 names keep them (first come first served), so that adding a long
-    // name never renames an existing short one.
-    for (size_t i = 0; i < count; ++i) {
-        if (kind[i] != 2 && valid_83(dos_name(i))) {
-            std::string& upper = out[i];
-            upper.assign(dos_name(i));
-            for (char& c : upper) c = upper_char(static_cast<unsigned char>(c));
-            if (taken.insert(upper)) continue;
-            upper.clear();
+    slots_.assign(size, Key{});
+}
+
+bool ShortNames::take(const ShortName& name) {
+    Key key;
+    std::memcpy(&key.a, name.name, 8);
+    std::memcpy(&key.b, name.name + 8, 8);
+    // The slot from the top bits of the product, which depend on every byte of the name: the
+    // low bits see only the first few characters, which a folder's names often share.
+    const size_t mask = slots_.size() - 1;
+    const uint64_t mixed = key.a ^ (key.b * 0x9E3779B97F4A7C15ull) ^ (key.a >> 29);
+    for (size_t i = static_cast<size_t>((mixed * 0xC2B2AE3D27D4EB4Full) >> shift_);;
+         i = (i + 1) & mask) {
+        Key& slot = slots_[i];
+        if (slot.a == 0) {  // a name's first byte is never zero
+            slot = key;
+            return true;
         }
-        need_alias.push_back(i);
-    }
-    // Where each basis goes on counting, so that a folder of many similar long names costs one
-    // try per name instead of trying every number taken before.
-    std::unordered_map<std::string, unsigned> next_number;
-    for (size_t i : need_alias) {
-        std::string ext;
-        const std::string basis = alias_basis(dos_name(i), ext);
-        unsigned& n = next_number.try_emplace(basis + "." + ext, 1).first->second;
-        for (;; ++n) {
-            // BASIS~N.EXT, the basis cut to leave room for the tail: at most 12 characters.
-            char tail[16] = {'~'};
-            const size_t tail_length =
-                static_cast<size_t>(std::to_chars(tail + 1, tail + sizeof tail, n).ptr - tail);
-            std::string& candidate = out[i];
-            candidate.assign(basis, 0, 8 - tail_length);
-            candidate.append(tail, tail_length);
-            if (!ext.empty()) candidate.append(1, '.').append(ext);
-            if (taken.insert(candidate)) {
-                ++n;
-                break;
-            }
-        }
+        if (slot.a == key.a && slot.b == key.b) return false;
     }
 }
 
+bool ShortNames::keep(std::string_view host_name, ShortName& out) {
+    // Names that are valid 8.3 names keep them (first come first served), so that adding a long
+    // name never renames an existing short one. Plain ASCII names (nearly all) are read as they
+    // are; a name with a character CP437 lacks can only have an alias.
+    int form = short_form(host_name, true, out);
+    if (form < 0) {
+        std::string dos;
+        if (!host_name_to_dos(std::string(host_name), dos)) return false;
+        form = short_form(dos, false, out);
+    }
+    return form > 0 && take(out);
+}
+
+void ShortNames::alias(std::string_view host_name, ShortName& out) {
+    std::string converted;
+    if (!all_ascii(host_name)) host_name_to_dos(std::string(host_name), converted);
+    std::string ext;
+    const std::string basis =
+        alias_basis(converted.empty() ? host_name : std::string_view(converted), ext);
+    unsigned& n = next_number_.try_emplace(basis + "." + ext, 1).first->second;
+    for (;; ++n) {
+        // BASIS~N.EXT, the basis cut to leave room for the tail: at most 12 characters (16 with
+        // the ten digits of the largest number).
+        char tail[16] = {'~'};
+        const size_t tail_length =
+            static_cast<size_t>(std::to_chars(tail + 1, tail + sizeof tail, n).ptr - tail);
+        const size_t kept = tail_length < 8 ? std::min(basis.size(), 8 - tail_length) : 0;
+        std::memset(out.name, 0, sizeof out.name);
+        std::memcpy(out.name, basis.data(), kept);
+        std::memcpy(out.name + kept, tail, tail_length);
+        size_t length = kept + tail_length;
+        if (!ext.empty()) {
+            out.name[length++] = '.';
+            std::memcpy(out.name + length, ext.data(), ext.size());
+            length += ext.size();
+        }
+        out.length = static_cast<uint8_t>(length);
+        if (take(out)) {
+            ++n;
+            break;
+        }
+    }
+    fill_fcb(out);
+}
+
 std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names) {
-    std::vector<std::string_view> views(host_names.begin(), host_names.end());
-    std::vector<std::string> out;
-    assign_short_names(views, out);
+    std::vector<std::string> out(host_names.size());
+    ShortNames names(host_names.size());
+    ShortName name;
+    std::vector<size_t> need_alias;
+    for (size_t i = 0; i < host_names.size(); ++i) {
+        if (names.keep(host_names[i], name))
+            out[i].assign(name.view());
+        else
+            need_alias.push_back(i);
+    }
+    for (size_t i : need_alias) {
+        names.alias(host_names[i], name);
+        out[i].assign(name.view());
+    }
     return out;
 }
 

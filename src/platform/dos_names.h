@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dkv {
@@ -47,9 +48,40 @@ std::string name_from_fcb(const std::string& name11);
 // are listed. Valid 8.3 names are shown upper-cased; the others (and later names that collide
 // with an earlier one when upper-cased) get an alias "BASIS~N.EXT" unique in the folder.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names);
-// The same for names held elsewhere (a folder's listing buffer), into `out`.
-void assign_short_names(const std::vector<std::string_view>& host_names,
-                        std::vector<std::string>& out);
+
+// A short name as a folder gives it out: "NAME.EXT" (zeros after it, so that it is its own key
+// in the folder's table of names taken) and its 11-character form.
+struct ShortName {
+    char name[16];
+    char fcb[11];
+    uint8_t length;
+    std::string_view view() const { return {name, length}; }
+};
+
+// The short names of one folder, given out as assign_short_names does, to a caller that keeps
+// the names where it likes (a listing builds its entries in place). Every host name is offered to
+// `keep` in listing order; then each one `keep` refused, in the same order, to `alias`.
+class ShortNames {
+public:
+    explicit ShortNames(size_t count);
+    // True, with its short name, when the name is a valid 8.3 name no earlier name took.
+    bool keep(std::string_view host_name, ShortName& out);
+    // The alias of a name `keep` refused.
+    void alias(std::string_view host_name, ShortName& out);
+
+private:
+    bool take(const ShortName& name);  // false when the name was taken already
+    // Open addressing over the names' 16 bytes: a folder of thousands of names costs one
+    // allocation, not one a name.
+    struct Key {
+        uint64_t a = 0, b = 0;
+    };
+    std::vector<Key> slots_;
+    unsigned shift_ = 60;  // 64 less the bits of a slot's number
+    // Where each basis goes on counting, so that a folder of many similar long names costs one
+    // try per name instead of trying every number taken before.
+    std::unordered_map<std::string, unsigned> next_number_;
+};
 
 // A DOS path split into drive and normalised components.
 struct DosPath {

@@ -38,11 +38,18 @@ struct RawName {
     unsigned char type;
 };
 
-// Compares as strcmp does (bytes unsigned) but settles most pairs on their first 8 bytes.
+// Compares as strcmp does (bytes unsigned) but settles most pairs on their first 8 bytes. The
+// 8 bytes are read whole (the listing's buffer has room past its last name), those past the
+// name's end counted as zeros.
 uint64_t name_head(const char* name, size_t length) {
     uint64_t head = 0;
-    std::memcpy(&head, name, std::min<size_t>(length, sizeof head));
-    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+    std::memcpy(&head, name, sizeof head);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (length < sizeof head) head &= (uint64_t{1} << (8 * length)) - 1;
+        head = __builtin_bswap64(head);
+    } else if (length < sizeof head) {
+        head &= ~(~uint64_t{0} >> (8 * length));
+    }
     return head;
 }
 
@@ -74,7 +81,8 @@ private:
 };
 
 bool FolderNames::read(int fd) {
-    // Room for one more entry of the longest name at least, as getdents64 needs.
+    // Room for one more entry of the longest name at least, as getdents64 needs (and so room
+    // past the last name for name_head).
     constexpr size_t kRoom = 1024;
     for (;;) {
         if (size_ - used_ < kRoom) {
@@ -340,65 +348,98 @@ int host_list_dir(const std::string& host_dir, bool with_details, const std::str
     return host_list_open(folder, host_dir, with_details, pattern11, out);
 }
 
-int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
-                   const std::string* pattern11, std::vector<DirEntry>& out) {
-    FolderNames raw;
-    if (!raw.read(folder.fd)) return unlistable(errno);
-    std::vector<std::string_view> names;
-    names.reserve(raw.names.size());
-    for (const RawName& r : raw.names) names.emplace_back(r.name, r.length);
-    // Aliases come from the names alone, so a listing with and without details agree.
-    std::vector<std::string> short_names;
-    assign_short_names(names, short_names);
-    const int fd = folder.fd;
-    out.reserve(out.size() + names.size());
+namespace {
+
+// Names go into a fresh entry's empty strings by appending, the cheapest way in (an assignment
+// goes through the general replacement).
+void set_short_name(DirEntry& e, const ShortName& name) {
+    e.name.append(name.name, name.length);
+    e.fcb.append(name.fcb, sizeof name.fcb);
+}
+
+// What a listing asks of each entry, and what it has found out on the way.
+struct ListingPass {
+    int fd;
+    const std::string& host_dir;
+    bool with_details;
+    const std::string* pattern11;
+    bool every_name;
     // Made at the first link to a folder: links between sibling folders (A/TO_B and B/TO_A)
     // lead back to a folder the walk is already in under another name.
     std::vector<FolderId> on_path;
     bool on_path_known = false;
-    const bool every_name = !pattern11 || *pattern11 == "???????????";
-    for (size_t i = 0; i < names.size(); ++i) {
-        const char* host_name = raw.names[i].name;
-        DirEntry& e = out.emplace_back();
-        e.name = std::move(short_names[i]);
-        e.fcb = fcb_form(e.name);
-        e.host_name.assign(names[i]);
-        const unsigned char t = raw.names[i].type;
-        const bool examine = with_details && (every_name || fcb_match(*pattern11, e.fcb));
-        if (!examine && (t == DT_DIR || t == DT_REG)) {
-            e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
-            continue;
-        }
-        struct stat st {};
-        if (fstatat(fd, host_name, &st, 0) != 0) {
-            out.pop_back();  // dangling link or vanished entry
-            continue;
-        }
-        const bool is_dir = S_ISDIR(st.st_mode);
-        if (!is_dir && !S_ISREG(st.st_mode)) {
-            out.pop_back();
-            continue;
-        }
-        if (is_dir && t != DT_DIR) {
-            if (!on_path_known) {
-                on_path = folders_on_path(host_dir);
-                on_path_known = true;
-            }
-            const FolderId target{st.st_dev, st.st_ino};
-            if (std::find(on_path.begin(), on_path.end(), target) != on_path.end() ||
-                links_to_ancestor(host_dir, e.host_name)) {
-                out.pop_back();
-                continue;
-            }
-        }
-        if (examine) {
-            e.attribute = attribute_of(fd, host_dir, host_name, st);
-            e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
-            dos_date_time_from_host(st.st_mtime, e.date, e.time);
-        } else {
-            e.attribute = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
-        }
+    // Fills in an entry from the host; false when it is not to be shown.
+    bool settle(const RawName& raw, DirEntry& e);
+};
+
+bool ListingPass::settle(const RawName& raw, DirEntry& e) {
+    const unsigned char t = raw.type;
+    const bool examine = with_details && (every_name || fcb_match(*pattern11, e.fcb));
+    if (!examine && (t == DT_DIR || t == DT_REG)) {
+        e.attribute = t == DT_DIR ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+        return true;
     }
+    struct stat st;
+    if (fstatat(fd, raw.name, &st, 0) != 0) return false;  // dangling link or vanished entry
+    const bool is_dir = S_ISDIR(st.st_mode);
+    if (!is_dir && !S_ISREG(st.st_mode)) return false;
+    if (is_dir && t != DT_DIR) {
+        if (!on_path_known) {
+            on_path = folders_on_path(host_dir);
+            on_path_known = true;
+        }
+        const FolderId target{st.st_dev, st.st_ino};
+        if (std::find(on_path.begin(), on_path.end(), target) != on_path.end() ||
+            links_to_ancestor(host_dir, e.host_name))
+            return false;
+    }
+    if (examine) {
+        e.attribute = attribute_of(fd, host_dir, raw.name, st);
+        e.size = is_dir ? 0 : clamp_size(static_cast<unsigned long long>(st.st_size));
+        dos_date_time_from_host(st.st_mtime, e.date, e.time);
+    } else {
+        e.attribute = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    }
+    return true;
+}
+
+}  // namespace
+
+int host_list_open(const HostFolder& folder, const std::string& host_dir, bool with_details,
+                   const std::string* pattern11, std::vector<DirEntry>& out) {
+    FolderNames raw;
+    if (!raw.read(folder.fd)) return unlistable(errno);
+    const size_t first = out.size(), count = raw.names.size();
+    out.reserve(first + count);
+    out.resize(first + count);
+    // Each entry is named where it stands. Aliases come from the names alone, so a listing with
+    // and without details agree, and every name counts, shown or not.
+    ShortNames short_names(count);
+    ShortName name;
+    std::vector<uint32_t> need_alias;
+    for (size_t i = 0; i < count; ++i) {
+        const RawName& r = raw.names[i];
+        DirEntry& e = out[first + i];
+        e.host_name.append(r.name, r.length);
+        if (short_names.keep(e.host_name, name))
+            set_short_name(e, name);
+        else
+            need_alias.push_back(static_cast<uint32_t>(i));
+    }
+    for (const uint32_t i : need_alias) {
+        short_names.alias(out[first + i].host_name, name);
+        set_short_name(out[first + i], name);
+    }
+    const bool every_name = !pattern11 || *pattern11 == "???????????";
+    ListingPass pass{folder.fd, host_dir, with_details, pattern11, every_name, {}, false};
+    size_t shown = first;
+    for (size_t i = 0; i < count; ++i) {
+        DirEntry& e = out[first + i];
+        if (!pass.settle(raw.names[i], e)) continue;
+        if (shown != first + i) out[shown] = std::move(e);
+        ++shown;
+    }
+    out.resize(shown);
     return 0;
 }
 

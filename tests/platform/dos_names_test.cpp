@@ -112,6 +112,70 @@ TEST(DosNames, AccentedHostNames) {
               (std::vector<std::string>{"CAF\x90", "CAF\x90~1"}));
 }
 
+// The listing names its entries in one pass over each name; it must give what the general rules
+// give: an 8.3 name upper-cased in CP437, its 11-character form, and an alias for the rest.
+TEST(DosNames, ShortNamesAgreeWithTheGeneralRules) {
+    std::vector<std::string> names = {
+        "README.TXT",
+        "readme.txt",
+        "A",
+        "a.b",
+        "12345678.123",
+        "123456789",
+        "12345678.1234",
+        "ABCDEFGH.IJ",
+        "A.",
+        ".A",
+        ".",
+        "..",
+        "a.b.c",
+        "a..b",
+        "a b.txt",
+        "x+y",
+        "F12.TXT",
+        "caf\xc3\xa9.txt",
+        "\xc3\xbc"
+        "bersich.doc",
+        "\xc3\xbc"
+        "bersicht.doc",
+        "euro\xe2\x82\xac",
+        "bad\xff",
+        "a.\xc3\xa4\xc3\xb6\xc3\xa5",
+        "abcdefgh.\xc3\xa4\xc3\xb6\xc3\xa5x",
+        "Long File Name.text",
+        "a long file name 12.text",
+        "~1",
+        "x~1.~~~",
+        "{}.()",
+        "*.*",
+        "a?b",
+    };
+    // Every byte in the first place, the middle, the last place of the base and of the extension;
+    // past ASCII both as a byte of its own (no UTF-8) and as the character CP437 has there.
+    for (int c = 1; c < 256; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        for (const std::string& b : {byte, dos_name_to_host(byte)})
+            for (const std::string& n :
+                 {b, "a" + b + "c", "abcdefg" + b, "x." + b, "x.a" + b + "b"})
+                names.push_back(n);
+    }
+    for (const std::string& host : names) {
+        std::string dos;
+        const bool exact = host_name_to_dos(host, dos);
+        const bool valid = exact && is_valid_83_name(dos);
+        ShortNames taken(1);
+        ShortName got;
+        ASSERT_EQ(taken.keep(host, got), valid) << host;
+        if (!valid) taken.alias(host, got);
+        const std::string name(got.view());
+        if (valid) {
+            EXPECT_EQ(name, dos_upper(dos)) << host;
+        }
+        EXPECT_TRUE(is_valid_83_name(name)) << host << " -> " << name;
+        EXPECT_EQ(std::string(got.fcb, sizeof got.fcb), fcb_form(name)) << host;
+    }
+}
+
 TEST(DosNames, CaseAndHostFormsOfCp437) {
     EXPECT_EQ(dos_upper("caf\x82 \x81\x84\x94\x86\x91\x87\xa4 \xa0\x98"),
               "CAF\x90 \x9a\x8e\x99\x8f\x92\x80\xa5 \xa0\x98");
