@@ -4,6 +4,7 @@
 #include "catalog/catalogue.h"
 #include "indexing/diskadd.h"
 #include "indexing/wildcard.h"
+#include "platform/dos_names.h"
 
 namespace dkv {
 
@@ -89,6 +90,8 @@ bool carry_comments(int old_disk, uint16_t first_new) {
 char bootable_flag(uint16_t first_new) {
     for (uint16_t i = first_new; i < catalogue.file_count; ++i) {
         const FileRecord& r = catalogue.files[i];
+        // Most names are passed over on their first letter, without measuring them.
+        if (dos_upper(r.name[0]) != 'C') continue;
         if (!is_member(r) && wildcard_match("COMMAND", r.name) &&
             wildcard_match("COM", r.extension)) {
             return 'Y';

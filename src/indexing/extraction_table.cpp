@@ -1,6 +1,7 @@
 #include "indexing/extraction_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -56,8 +57,9 @@ struct RowIndex {
 
 }  // namespace
 
-int find_extraction_row(std::string_view extension,
-                        const uint16_t (&row_settings)[extraction_rows]) {
+namespace {
+
+int search_rows(std::string_view extension, const uint16_t (&row_settings)[extraction_rows]) {
     static const RowIndex index;
     int found = -1;
     if (extension.size() <= 3) {
@@ -77,6 +79,37 @@ int find_extraction_row(std::string_view extension,
         if (row_settings[row] != 0 && wildcard_match(kRows[row].pattern, extension)) return row;
     }
     return found;
+}
+
+// The last extension asked about, as given, with the settings it was asked with: a folder's
+// files mostly share a few extensions, so most look-ups are this comparison alone.
+struct LastAnswer {
+    char extension[4] = {};
+    std::size_t size = 0;
+    uint16_t settings[extraction_rows] = {};
+    int row = -1;
+    bool known = false;
+};
+LastAnswer last_answer;
+
+}  // namespace
+
+int find_extraction_row(std::string_view extension,
+                        const uint16_t (&row_settings)[extraction_rows]) {
+    LastAnswer& last = last_answer;
+    if (extension.size() < sizeof last.extension) {
+        if (last.known && last.size == extension.size() &&
+            std::memcmp(last.extension, extension.data(), extension.size()) == 0 &&
+            std::memcmp(last.settings, row_settings, sizeof last.settings) == 0)
+            return last.row;
+        last.row = search_rows(extension, row_settings);
+        std::memcpy(last.extension, extension.data(), extension.size());
+        last.size = extension.size();
+        std::memcpy(last.settings, row_settings, sizeof last.settings);
+        last.known = true;
+        return last.row;
+    }
+    return search_rows(extension, row_settings);
 }
 
 }  // namespace dkv

@@ -1,6 +1,9 @@
 #include "indexing/scanner.h"
 
+#include <algorithm>
 #include <new>
+#include <span>
+#include <string_view>
 
 #include "catalog/catalogue.h"
 #include "config/settings.h"
@@ -46,8 +49,8 @@ std::optional<DirResult> read_label(const std::string& spec, int mode) {
 
 // Fills and commits the record of one file found while indexing, named as listed (name is the
 // entry's name tidied); then its reader, if any, runs on the entry as found. Returns false when
-// the directory must not be read further.
-bool record_file(const std::string& spec, const FindBuffer& entry, const std::string& name) {
+// the directory's files must not be read further.
+bool record_file(const std::string& spec, const FindBuffer& entry, std::string_view name) {
     // A loaded catalogue may fill its table exactly: commit_file refuses without the slot.
     if (catalogue.file_count >= catalogue.files.size()) {
         commit_file();
@@ -91,9 +94,66 @@ bool needs_tidying(std::string_view name) {
     return false;
 }
 
-void show_display_line(const std::string& text) {
+void show_display_line(std::string_view text) {
     count_display_line();
-    scr_puts(text + "\n", 1);
+    scr_puts(std::string(text).append("\n"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// One search of a directory for what each filter asks (a filter's search attribute says which
+// entries it takes): the first filter that keeps an entry decides what becomes of it.
+void search_directory(const std::string& spec, std::span<const EntryFilter> filters, int mode,
+                      DirResult& result) {
+    if (mode == scan_display && !abort_requested &&
+        std::any_of(filters.begin(), filters.end(),
+                    [](const EntryFilter& f) { return f.search_attribute == search_files; })) {
+        show_display_line(spec);
+    }
+    uint8_t attributes = 0;
+    for (const EntryFilter& filter : filters) attributes |= dos_search_attribute(filter);
+    FindBuffer entry;
+    int rc = dos_find_first(spec, attributes, entry);
+    if (rc != 0 && rc != DOS_NO_MORE_FILES && rc != DOS_FILE_NOT_FOUND && crit_code() == 0)
+        result.error = rc;
+    bool recording = true;  // the directory's files are still recorded
+    std::string tidied;
+    for (; rc == 0 && !search_stopped(mode); rc = dos_find_next(entry)) {
+        EntryUse use = EntryUse::skip;
+        for (const EntryFilter& filter : filters) {
+            use = classify_entry(filter, entry.name, entry.attribute);
+            if (use != EntryUse::skip) break;
+        }
+        if (use == EntryUse::skip) continue;
+        std::string_view name = entry.name;
+        if (needs_tidying(name)) {
+            tidied = entry.name;
+            strip_line_end(tidied);
+            name = tidied;
+        }
+        if (use == EntryUse::list_name) {
+            result.names.emplace_back(name);
+            continue;
+        }
+        if (!recording) continue;
+        result.file_found = true;
+        if (mode == scan_display) {
+            show_display_line(std::string("  ").append(name));
+            check_interrupt();
+            continue;
+        }
+        if (mode != scan_index && mode != scan_manual) continue;
+        if (!record_file(spec, entry, name)) {
+            if (filters.size() == 1) break;
+            recording = false;  // a full table stops the search; low memory only the files
+        }
+    }
+}
+
+EntryFilter filter_for(int attribute, int mode) {
+    return EntryFilter{attribute, mode, settings.index_hidden != 0, settings.ignore_backed_up != 0};
 }
 
 }  // namespace
@@ -102,33 +162,21 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
     if (attribute == search_label) return read_label(spec, mode);
     try {
         DirResult result;
-        if (mode == scan_display && attribute == search_files && !abort_requested) {
-            show_display_line(spec);
-        }
-        const EntryFilter filter{attribute, mode, settings.index_hidden != 0,
-                                 settings.ignore_backed_up != 0};
-        FindBuffer entry;
-        int rc = dos_find_first(spec, dos_search_attribute(filter), entry);
-        if (rc != 0 && rc != DOS_NO_MORE_FILES && rc != DOS_FILE_NOT_FOUND && crit_code() == 0)
-            result.error = rc;
-        for (; rc == 0 && !search_stopped(mode); rc = dos_find_next(entry)) {
-            std::string name = entry.name;
-            const EntryUse use = classify_entry(filter, name, entry.attribute);
-            if (use == EntryUse::skip) continue;
-            if (needs_tidying(name)) strip_line_end(name);
-            if (use == EntryUse::list_name) {
-                result.names.push_back(name);
-                continue;
-            }
-            result.file_found = true;
-            if (mode == scan_display) {
-                show_display_line("  " + name);
-                check_interrupt();
-                continue;
-            }
-            if (mode != scan_index && mode != scan_manual) continue;
-            if (!record_file(spec, entry, name)) break;
-        }
+        const EntryFilter filter = filter_for(attribute, mode);
+        search_directory(spec, {&filter, 1}, mode, result);
+        return result;
+    } catch (const std::bad_alloc&) {
+        show_message("Out of memory in FILEDIRX", 0);
+        return std::nullopt;
+    }
+}
+
+std::optional<DirResult> scan_files_and_dirs(const std::string& spec, int mode) {
+    try {
+        DirResult result;
+        const EntryFilter filters[] = {filter_for(search_files, mode),
+                                       filter_for(search_dirs, mode)};
+        search_directory(spec, filters, mode, result);
         return result;
     } catch (const std::bad_alloc&) {
         show_message("Out of memory in FILEDIRX", 0);

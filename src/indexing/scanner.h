@@ -25,6 +25,11 @@ struct DirResult {
 // every call the caller tests crit_code(): the result may be incomplete.
 std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mode);
 
+// FILEDIRX of the directory's files (attribute 0) and of its subdirectories (16) in one search:
+// the files recorded or shown as FILEDIRX does them, the subdirectories named in `names`. A
+// stop for low memory ends the files only, as it ends only the files' own search.
+std::optional<DirResult> scan_files_and_dirs(const std::string& spec, int mode);
+
 // Adds the entry of directory name ("\UTIL\ARC") of the disk being indexed and makes it the
 // current subdirectory; false when the table is full (the limit message has been shown).
 bool add_subdir_entry(const std::string& name);

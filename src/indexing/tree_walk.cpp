@@ -41,24 +41,18 @@ bool too_deep(const std::string& dir) { return dir.size() - 2 > kDosMaxDirChars;
 void walk(const std::string& path, int mode, bool dummy) {
     if (walk_stopped(mode)) return;
     const std::string spec = path + "*.*";
-    if (!dummy) {
-        const auto files = FILEDIRX(spec, search_files, mode);
-        if (files && files->error != 0) {
-            report_left_out(path, left_out_cause(files->error));
-            return;
-        }
-        if (files && !files->file_found) {
-            count_display_line();
-            scr_puts("No files match " + spec + "\n", 1);
-        }
-    }
-    const auto subdirs = FILEDIRX(spec, search_dirs, mode);
-    if (!subdirs) return;
-    if (subdirs->error != 0) {
-        report_left_out(path, left_out_cause(subdirs->error));
+    // One search answers both questions: the files, then the subdirectories to walk.
+    const auto found = dummy ? FILEDIRX(spec, search_dirs, mode) : scan_files_and_dirs(spec, mode);
+    if (!found) return;
+    if (found->error != 0) {
+        report_left_out(path, left_out_cause(found->error));
         return;
     }
-    for (const std::string& name : subdirs->names) {
+    if (!dummy && !found->file_found) {
+        count_display_line();
+        scr_puts("No files match " + spec + "\n", 1);
+    }
+    for (const std::string& name : found->names) {
         if (walk_stopped(mode)) return;
         const std::string child = path + name;
         if (too_deep(child)) {

@@ -51,7 +51,7 @@ struct SpecParts {
     bool star_only = false;
 };
 
-SpecParts spec_parts(std::string_view source) {
+inline SpecParts spec_parts(std::string_view source) {
     SpecParts parts;
     bool star = false;
     size_t i = 0;
@@ -64,8 +64,10 @@ SpecParts spec_parts(std::string_view source) {
         star = true;
         ++i;
     }
-    const size_t dot = source.find('.', i);
-    if (dot != std::string_view::npos) {
+    // A loop, not find(): the rest is seldom more than a dot and three characters.
+    size_t dot = i;
+    while (dot < source.size() && source[dot] != '.') ++dot;
+    if (dot < source.size()) {
         parts.extension = dot + 1;
         parts.extension_size = std::min<size_t>(3, source.size() - dot - 1);
     } else {
@@ -79,10 +81,12 @@ SpecParts spec_parts(std::string_view source) {
 // Straight into the buffers: a file record is named this way for every file indexed.
 void split_file_spec(std::string_view source, char* name, char* extension) {
     const SpecParts parts = spec_parts(source);
-    std::memcpy(name, source.data(), parts.name_size);
+    // At most eight and three characters: copied by hand, without a library call each.
+    for (size_t i = 0; i < parts.name_size; ++i) name[i] = source[i];
     name[parts.name_size] = '\0';
     if (parts.extension != std::string_view::npos) {
-        std::memcpy(extension, source.data() + parts.extension, parts.extension_size);
+        for (size_t i = 0; i < parts.extension_size; ++i)
+            extension[i] = source[parts.extension + i];
         extension[parts.extension_size] = '\0';
     } else if (parts.star_only) {
         std::memcpy(extension, "*", 2);
