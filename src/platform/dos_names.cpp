@@ -49,12 +49,6 @@ constexpr UpperTable kUpper;
 
 char upper_char(unsigned char c) { return static_cast<char>(kUpper.to[c]); }
 
-// The name is CP437 here (converted from the host's UTF-8); what DOS would not take becomes '_'.
-char alias_char(unsigned char c) {
-    if (!dos_name_char(c)) return '_';
-    return upper_char(c);
-}
-
 // Length of the valid UTF-8 sequence at `i` and its code point; 0 when the byte starts none
 // (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short).
 size_t utf8_sequence(const std::string& s, size_t i, char32_t& cp) {
@@ -87,13 +81,40 @@ bool valid_83(std::string_view name) {
     return true;
 }
 
+// Eight bytes at a time: long names are checked before each alias.
 bool all_ascii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t i = 0;
+    for (uint64_t word = 0; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & kHigh) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
     return true;
 }
 
-std::string alias_basis(std::string_view host, std::string& ext) {
+// What an alias is made of: the characters DOS takes of the name's base (after any leading dots,
+// up to its last dot), at most 8, "_" when none, and of its extension, at most 3; blanks and dots
+// are left out.
+struct AliasBasis {
+    char base[8] = {};
+    char ext[3] = {};
+    size_t base_length = 0, ext_length = 0;
+};
+
+// Each byte as an alias shows it (the name is CP437 here, converted from the host's UTF-8): upper
+// case, '_' for what DOS would not take, 0 for the blanks and dots an alias leaves out.
+struct AliasCharTable {
+    unsigned char to[256];
+    constexpr AliasCharTable() : to() {
+        for (int c = 0; c < 256; ++c) to[c] = kNameChars.ok[c] ? kUpper.to[c] : '_';
+        to[static_cast<unsigned char>(' ')] = to[static_cast<unsigned char>('.')] = 0;
+    }
+};
+constexpr AliasCharTable kAliasChars;
+
+void alias_basis(std::string_view host, AliasBasis& out) {
     const size_t start = host.find_first_not_of('.');
     const std::string_view stem =
         start == std::string_view::npos ? std::string_view() : host.substr(start);
@@ -101,20 +122,15 @@ std::string alias_basis(std::string_view host, std::string& ext) {
     const std::string_view base = stem.substr(0, dot);
     const std::string_view extension =
         dot == std::string_view::npos ? std::string_view() : stem.substr(dot + 1);
-    std::string basis;
-    for (unsigned char c : base) {
-        if (c == ' ' || c == '.') continue;
-        basis += alias_char(c);
-        if (basis.size() == 8) break;
+    for (size_t i = 0; i < base.size() && out.base_length < sizeof out.base; ++i) {
+        const char c = static_cast<char>(kAliasChars.to[static_cast<unsigned char>(base[i])]);
+        if (c) out.base[out.base_length++] = c;
     }
-    ext.clear();
-    for (unsigned char c : extension) {
-        if (c == ' ' || c == '.') continue;
-        ext += alias_char(c);
-        if (ext.size() == 3) break;
+    for (size_t i = 0; i < extension.size() && out.ext_length < sizeof out.ext; ++i) {
+        const char c = static_cast<char>(kAliasChars.to[static_cast<unsigned char>(extension[i])]);
+        if (c) out.ext[out.ext_length++] = c;
     }
-    if (basis.empty()) basis = "_";
-    return basis;
+    if (out.base_length == 0) out.base[out.base_length++] = '_';
 }
 
 }  // namespace
@@ -238,6 +254,7 @@ constexpr ShortCharTable kShortChars;
 // when it is not; -1 when `ascii_only` and the name has a byte past ASCII (its CP437 form decides).
 int short_form(std::string_view name, bool ascii_only, ShortName& out) {
     const size_t n = name.size();
+    if (n > 12) return ascii_only && !all_ascii(name) ? -1 : 0;
     size_t dot = 0;
     while (dot < n && name[dot] != '.') ++dot;
     const size_t ext = dot < n ? n - dot - 1 : 0;
@@ -267,17 +284,6 @@ int short_form(std::string_view name, bool ascii_only, ShortName& out) {
     if (bad) return 0;
     out.length = static_cast<uint8_t>(n);
     return 1;
-}
-
-// The 11-character form of an alias: at most one dot, no wildcards, upper case already.
-void fill_fcb(ShortName& out) {
-    std::memset(out.fcb, ' ', sizeof out.fcb);
-    size_t i = 0;
-    for (size_t o = 0; i < out.length && out.name[i] != '.'; ++i)
-        if (o < 8) out.fcb[o++] = out.name[i];
-    if (i < out.length) ++i;
-    for (size_t o = 8; i < out.length; ++i)
-        if (o < 11) out.fcb[o++] = out.name[i];
 }
 
 }  // namespace
@@ -326,25 +332,28 @@ bool ShortNames::keep(std::string_view host_name, ShortName& out) {
 void ShortNames::alias(std::string_view host_name, ShortName& out) {
     std::string converted;
     if (!all_ascii(host_name)) host_name_to_dos(std::string(host_name), converted);
-    std::string ext;
-    const std::string basis =
-        alias_basis(converted.empty() ? host_name : std::string_view(converted), ext);
-    unsigned& n = next_number_.try_emplace(basis + "." + ext, 1).first->second;
+    AliasBasis basis;
+    alias_basis(converted.empty() ? host_name : std::string_view(converted), basis);
+    // The basis and extension, zeros after each, stand for their pair: neither holds a zero.
+    BasisKey key;
+    std::memcpy(&key.base, basis.base, sizeof basis.base);
+    std::memcpy(&key.ext, basis.ext, sizeof basis.ext);
+    unsigned& n = next_number_.try_emplace(key, 1).first->second;
     for (;; ++n) {
         // BASIS~N.EXT, the basis cut to leave room for the tail: at most 12 characters (16 with
         // the ten digits of the largest number).
         char tail[16] = {'~'};
         const size_t tail_length =
             static_cast<size_t>(std::to_chars(tail + 1, tail + sizeof tail, n).ptr - tail);
-        const size_t kept = tail_length < 8 ? std::min(basis.size(), 8 - tail_length) : 0;
+        const size_t kept = tail_length < 8 ? std::min(basis.base_length, 8 - tail_length) : 0;
         std::memset(out.name, 0, sizeof out.name);
-        std::memcpy(out.name, basis.data(), kept);
+        std::memcpy(out.name, basis.base, kept);
         std::memcpy(out.name + kept, tail, tail_length);
         size_t length = kept + tail_length;
-        if (!ext.empty()) {
+        if (basis.ext_length) {
             out.name[length++] = '.';
-            std::memcpy(out.name + length, ext.data(), ext.size());
-            length += ext.size();
+            std::memcpy(out.name + length, basis.ext, basis.ext_length);
+            length += basis.ext_length;
         }
         out.length = static_cast<uint8_t>(length);
         if (take(out)) {
@@ -352,7 +361,11 @@ void ShortNames::alias(std::string_view host_name, ShortName& out) {
             break;
         }
     }
-    fill_fcb(out);
+    std::memset(out.fcb, ' ', sizeof out.fcb);
+    const size_t base =
+        std::min<size_t>(out.length - (basis.ext_length ? basis.ext_length + 1 : 0), 8);
+    for (size_t i = 0; i < base; ++i) out.fcb[i] = out.name[i];
+    for (size_t i = 0; i < basis.ext_length; ++i) out.fcb[8 + i] = basis.ext[i];
 }
 
 std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names) {

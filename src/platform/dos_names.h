@@ -80,7 +80,18 @@ private:
     unsigned shift_ = 60;  // 64 less the bits of a slot's number
     // Where each basis goes on counting, so that a folder of many similar long names costs one
     // try per name instead of trying every number taken before.
-    std::unordered_map<std::string, unsigned> next_number_;
+    struct BasisKey {
+        uint64_t base = 0;
+        uint32_t ext = 0;
+        bool operator==(const BasisKey&) const = default;
+    };
+    struct BasisHash {
+        size_t operator()(const BasisKey& k) const {
+            return static_cast<size_t>((k.base ^ (uint64_t{k.ext} << 40)) * 0x9E3779B97F4A7C15ull >>
+                                       17);
+        }
+    };
+    std::unordered_map<BasisKey, unsigned, BasisHash> next_number_;
 };
 
 // A DOS path split into drive and normalised components.
