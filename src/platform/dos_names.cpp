@@ -386,23 +386,37 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
     return out;
 }
 
+namespace {
+
+// Characters no part of a DOS path may hold: control codes and these.
+struct PathRefusalTable {
+    bool refused[256];
+    constexpr PathRefusalTable() : refused() {
+        for (int c = 0; c < 32; ++c) refused[c] = true;
+        for (const char* p = "\"+,;=[]|<>:"; *p; ++p)
+            refused[static_cast<unsigned char>(*p)] = true;
+    }
+};
+constexpr PathRefusalTable kPathRefusals;
+
+}  // namespace
+
 int parse_dos_path(const std::string& path, uint8_t current_drive,
                    const std::vector<std::string>& current_dirs, DosPath& out) {
     out = DosPath{};
     if (path.size() > kMaxPathChars) return DOS_PATH_NOT_FOUND;
-    std::string rest = path;
+    std::string_view rest = path;
     out.drive = current_drive;
     if (rest.size() >= 2 && rest[1] == ':') {
         char letter = rest[0];
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
         if (letter < 'A' || letter > 'Z') return DOS_INVALID_DRIVE;
         out.drive = static_cast<uint8_t>(letter - 'A');
-        rest = rest.substr(2);
+        rest.remove_prefix(2);
     }
-    for (char& c : rest)
-        if (c == '/') c = '\\';
-    std::vector<std::string> parts;
-    if (rest.empty() || rest[0] != '\\') {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    std::vector<std::string>& parts = out.components;
+    if (rest.empty() || !separator(rest[0])) {
         const std::string& cwd =
             out.drive < current_dirs.size() ? current_dirs[out.drive] : std::string();
         size_t start = 0;
@@ -415,9 +429,9 @@ int parse_dos_path(const std::string& path, uint8_t current_drive,
     }
     size_t start = 0;
     while (start <= rest.size()) {
-        size_t end = rest.find('\\', start);
-        if (end == std::string::npos) end = rest.size();
-        std::string part = rest.substr(start, end - start);
+        size_t end = start;
+        while (end < rest.size() && !separator(rest[end])) ++end;
+        std::string_view part = rest.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -426,15 +440,18 @@ int parse_dos_path(const std::string& path, uint8_t current_drive,
             continue;
         }
         // DOS ignores trailing blanks and cuts each part to 8.3.
-        while (!part.empty() && part.back() == ' ') part.pop_back();
-        for (unsigned char c : part)
-            if (c < 32 || std::strchr("\"+,;=[]|<>:", c)) return DOS_PATH_NOT_FOUND;
-        parts.push_back(dos_upper(part));
+        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+        std::string& upper = parts.emplace_back(part);
+        for (char& c : upper) {
+            if (kPathRefusals.refused[static_cast<unsigned char>(c)]) {
+                parts.clear();
+                return DOS_PATH_NOT_FOUND;
+            }
+            c = upper_char(static_cast<unsigned char>(c));
+        }
     }
-    out.components = std::move(parts);
     size_t dir_chars = 0;
-    for (size_t i = 0; i + 1 < out.components.size(); ++i)
-        dir_chars += out.components[i].size() + 1;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) dir_chars += parts[i].size() + 1;
     if (dir_chars > kMaxDirChars) return DOS_PATH_NOT_FOUND;
     return 0;
 }

@@ -100,8 +100,14 @@ size_t resolve_cached(Drive& drive, const DosPath& path, size_t count, DirLocati
 
 int parse_path(const std::string& path, DosPath& out) {
     ensure_drives();
-    std::vector<std::string> dirs(26);
-    for (size_t i = 0; i < 26; ++i) dirs[i] = drive_table.drives[i].current_dir;
+    // A path from the root (as every one a walk makes) needs no current directories.
+    const size_t at = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    const bool from_root = at < path.size() && (path[at] == '\\' || path[at] == '/');
+    std::vector<std::string> dirs;
+    if (!from_root) {
+        dirs.resize(26);
+        for (size_t i = 0; i < 26; ++i) dirs[i] = drive_table.drives[i].current_dir;
+    }
     return parse_dos_path(path, drive_table.current_drive, dirs, out);
 }
 
@@ -232,6 +238,7 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
             index = Drive::NameIndex{};
             return folder_unlisted(rc);
         }
+        index.by_fcb.reserve(index.entries.size());
         for (size_t i = 0; i < index.entries.size(); ++i)
             index.by_fcb.emplace(index.entries[i].fcb, i);
         index.valid = folder_settled(mtime_ns);
