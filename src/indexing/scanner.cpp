@@ -1,6 +1,7 @@
 #include "indexing/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <span>
 #include <string_view>
@@ -88,9 +89,15 @@ bool search_stopped(int mode) {
 
 // A listed name seldom holds a line end or the blank 0xFF that strip_line_end tidies; the
 // others are left as they are without a pass of their own.
+constexpr auto kTidied = [] {
+    std::array<bool, 256> tidied{};
+    tidied['\r'] = tidied['\n'] = tidied[0xFF] = true;
+    return tidied;
+}();
+
 bool needs_tidying(std::string_view name) {
     for (const char c : name)
-        if (c == '\r' || c == '\n' || static_cast<unsigned char>(c) == 0xFF) return true;
+        if (kTidied[static_cast<unsigned char>(c)]) return true;
     return false;
 }
 

@@ -51,7 +51,7 @@ struct SpecParts {
     bool star_only = false;
 };
 
-inline SpecParts spec_parts(std::string_view source) {
+SpecParts spec_parts(std::string_view source) {
     SpecParts parts;
     bool star = false;
     size_t i = 0;
@@ -64,10 +64,8 @@ inline SpecParts spec_parts(std::string_view source) {
         star = true;
         ++i;
     }
-    // A loop, not find(): the rest is seldom more than a dot and three characters.
-    size_t dot = i;
-    while (dot < source.size() && source[dot] != '.') ++dot;
-    if (dot < source.size()) {
+    const size_t dot = source.find('.', i);
+    if (dot != std::string_view::npos) {
         parts.extension = dot + 1;
         parts.extension_size = std::min<size_t>(3, source.size() - dot - 1);
     } else {
@@ -78,17 +76,30 @@ inline SpecParts spec_parts(std::string_view source) {
 
 }  // namespace
 
-// Straight into the buffers: a file record is named this way for every file indexed.
+// Straight into the buffers, in one pass that copies as it reads (a file record is named this
+// way for every file indexed); the same parts as spec_parts finds.
 void split_file_spec(std::string_view source, char* name, char* extension) {
-    const SpecParts parts = spec_parts(source);
-    // At most eight and three characters: copied by hand, without a library call each.
-    for (size_t i = 0; i < parts.name_size; ++i) name[i] = source[i];
-    name[parts.name_size] = '\0';
-    if (parts.extension != std::string_view::npos) {
-        for (size_t i = 0; i < parts.extension_size; ++i)
-            extension[i] = source[parts.extension + i];
-        extension[parts.extension_size] = '\0';
-    } else if (parts.star_only) {
+    const char* text = source.data();
+    const size_t size = source.size();
+    bool star = false;
+    size_t i = 0;
+    for (; i < size && i < 8; ++i) {
+        const char c = text[i];
+        if (c == '.') break;
+        star |= c == '*';
+        name[i] = c;
+    }
+    name[i] = '\0';
+    if (i < size && text[i] == '*') {
+        star = true;
+        ++i;
+    }
+    while (i < size && text[i] != '.') ++i;
+    if (i < size) {
+        size_t k = 0;
+        for (++i; k < 3 && i < size; ++k, ++i) extension[k] = text[i];
+        extension[k] = '\0';
+    } else if (star) {
         std::memcpy(extension, "*", 2);
     } else {
         extension[0] = '\0';
