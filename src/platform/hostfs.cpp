@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -84,6 +85,8 @@ bool FolderNames::read(int fd) {
     // Room for one more entry of the longest name at least, as getdents64 needs (and so room
     // past the last name for name_head).
     constexpr size_t kRoom = 1024;
+    // A record is 8-aligned and its name at least one byte and its end: 24 bytes at least.
+    constexpr size_t kSmallestRecord = (offsetof(struct dirent64, d_name) + 2 + 7) & ~size_t{7};
     for (;;) {
         if (size_ - used_ < kRoom) {
             const size_t bigger = std::max(2 * size_, kChunk);
@@ -99,6 +102,7 @@ bool FolderNames::read(int fd) {
         used_ += static_cast<size_t>(n);
     }
     names.clear();
+    names.reserve(used_ / kSmallestRecord);  // one allocation, a little too large
     for (size_t at = 0; at < used_;) {
         const auto* d = reinterpret_cast<const struct dirent64*>(bytes_ + at);
         at += d->d_reclen;
