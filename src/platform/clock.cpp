@@ -181,9 +181,14 @@ struct OffsetCache {
     long zone = 0;  // the zone the cache was made in: tzset() may change it
     const char* names[2] = {nullptr, nullptr};
 
+    // The zone is still the one the cache was made in (tzset() may have changed it).
+    bool zone_kept() const {
+        return generation != 0 && zone == ::timezone && names[0] == ::tzname[0] &&
+               names[1] == ::tzname[1];
+    }
+
     bool offset_at(std::time_t t, long& offset) {
-        if (generation == 0 || zone != ::timezone || names[0] != ::tzname[0] ||
-            names[1] != ::tzname[1]) {
+        if (!zone_kept()) {
             ++generation;
             zone = ::timezone;
             names[0] = ::tzname[0];
@@ -240,17 +245,35 @@ struct LastLocalDay {
     long long day = 0;
     uint16_t date = 0;
     bool known = false;
+    // The host times [from, until) fall on that day at one offset, the day starting at host
+    // time `start`: a time among them is converted without looking at the zone's days again.
+    long long from = 0, until = 0, start = 0;
+    unsigned generation = 0;  // the offset cache's, for the zone they were worked out in
 };
 LastLocalDay last_local_day;
+
+uint16_t time_word(long long seconds_of_day) {
+    return static_cast<uint16_t>((seconds_of_day / 3600) << 11 | (seconds_of_day / 60 % 60) << 5 |
+                                 (seconds_of_day % 60) / 2);
+}
 
 }  // namespace
 
 void dos_date_time_from_host(std::time_t t, uint16_t& date, uint16_t& time) {
+    LastLocalDay& last = last_local_day;
+    const long long host = static_cast<long long>(t);
+    if (last.known && host >= last.from && host < last.until &&
+        last.generation == offset_cache.generation && offset_cache.zone_kept()) {
+        date = last.date;
+        time = time_word(host - last.start);
+        return;
+    }
     long offset = 0;
     if (offset_cache.offset_at(t, offset)) {
-        const long long local = static_cast<long long>(t) + offset;
+        const long long local = host + offset;
         const long long day = floor_div(local, kDaySeconds);
-        if (!last_local_day.known || last_local_day.day != day) {
+        if (!last.known || last.day != day || last.generation != offset_cache.generation) {
+            last.known = false;
             std::tm tm{};
             civil_from_days(day, tm);
             const int year = tm.tm_year + 1900;
@@ -259,14 +282,21 @@ void dos_date_time_from_host(std::time_t t, uint16_t& date, uint16_t& time) {
                 c.year = static_cast<uint16_t>(year);
                 c.month = static_cast<uint8_t>(tm.tm_mon + 1);
                 c.day = static_cast<uint8_t>(tm.tm_mday);
-                last_local_day = {day, dos_date_word(c), true};
+                last.day = day;
+                last.date = dos_date_word(c);
+                last.known = true;
+                last.generation = offset_cache.generation;
             }
         }
-        if (last_local_day.known && last_local_day.day == day) {
-            const long long seconds = local - day * kDaySeconds;
-            date = last_local_day.date;
-            time = static_cast<uint16_t>((seconds / 3600) << 11 | (seconds / 60 % 60) << 5 |
-                                         (seconds % 60) / 2);
+        if (last.known && last.day == day) {
+            // The times sharing both this host day (whose offset is known to hold all day) and
+            // this local day.
+            last.start = day * kDaySeconds - offset;
+            const long long host_day = floor_div(host, kDaySeconds) * kDaySeconds;
+            last.from = std::max(host_day, last.start);
+            last.until = std::min(host_day + kDaySeconds, last.start + kDaySeconds);
+            date = last.date;
+            time = time_word(host - last.start);
             return;
         }
     }
