@@ -106,10 +106,6 @@ void show_display_line(std::string_view text) {
     scr_puts(std::string(text).append("\n"), 1);
 }
 
-}  // namespace
-
-namespace {
-
 // One search of a directory for what each filter asks (a filter's search attribute says which
 // entries it takes): the first filter that keeps an entry decides what becomes of it.
 void search_directory(const std::string& spec, std::span<const EntryFilter> filters, int mode,
@@ -163,14 +159,11 @@ EntryFilter filter_for(int attribute, int mode) {
     return EntryFilter{attribute, mode, settings.index_hidden != 0, settings.ignore_backed_up != 0};
 }
 
-}  // namespace
-
-std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mode) {
-    if (attribute == search_label) return read_label(spec, mode);
+std::optional<DirResult> searched(const std::string& spec, std::span<const EntryFilter> filters,
+                                  int mode) {
     try {
         DirResult result;
-        const EntryFilter filter = filter_for(attribute, mode);
-        search_directory(spec, {&filter, 1}, mode, result);
+        search_directory(spec, filters, mode, result);
         return result;
     } catch (const std::bad_alloc&) {
         show_message("Out of memory in FILEDIRX", 0);
@@ -178,17 +171,17 @@ std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mo
     }
 }
 
+}  // namespace
+
+std::optional<DirResult> FILEDIRX(const std::string& spec, int attribute, int mode) {
+    if (attribute == search_label) return read_label(spec, mode);
+    const EntryFilter filter = filter_for(attribute, mode);
+    return searched(spec, {&filter, 1}, mode);
+}
+
 std::optional<DirResult> scan_files_and_dirs(const std::string& spec, int mode) {
-    try {
-        DirResult result;
-        const EntryFilter filters[] = {filter_for(search_files, mode),
-                                       filter_for(search_dirs, mode)};
-        search_directory(spec, filters, mode, result);
-        return result;
-    } catch (const std::bad_alloc&) {
-        show_message("Out of memory in FILEDIRX", 0);
-        return std::nullopt;
-    }
+    const EntryFilter filters[] = {filter_for(search_files, mode), filter_for(search_dirs, mode)};
+    return searched(spec, filters, mode);
 }
 
 }  // namespace dkv
