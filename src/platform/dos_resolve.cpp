@@ -213,10 +213,15 @@ namespace {
 // attribute, size and time are read as they are now.
 int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& out,
                    Examine examine) {
-    Drive::NameIndex& index = dir.drive->names;
+    auto& indexes = dir.drive->names;
     const long long mtime_ns = dir.mtime_ns >= 0 ? dir.mtime_ns : folder_mtime_ns(dir.host_dir);
     if (mtime_ns < 0) return folder_not_ready();
-    if (!index.valid || index.host_dir != dir.host_dir || index.mtime_ns != mtime_ns) {
+    const auto current = [&](const Drive::NameIndex& index) {
+        return index.valid && index.host_dir == dir.host_dir && index.mtime_ns == mtime_ns;
+    };
+    if (!current(indexes[0]) && current(indexes[1])) std::swap(indexes[0], indexes[1]);
+    Drive::NameIndex& index = indexes[0];
+    if (!current(index)) {
         // A file spelled on the host as the name asked for is that name's entry whatever else the
         // folder holds: found without listing the folder (a catalogue, a configuration).
         if (examine != Examine::no) {
@@ -233,6 +238,8 @@ int find_in_folder(const DirLocation& dir, const std::string& wanted, DirEntry& 
                 if (rc != kHostUnsure) return folder_unlisted(rc);
             }
         }
+        // The index in use stays as the older one, unless it is this folder's, out of date.
+        if (indexes[0].host_dir != dir.host_dir) std::swap(indexes[0], indexes[1]);
         index = Drive::NameIndex{};
         if (int rc = host_list_dir(dir.host_dir, false, nullptr, index.entries)) {
             index = Drive::NameIndex{};

@@ -113,7 +113,7 @@ void forget_listings() {
     for (Drive& d : drive_table.drives) {
         d.host_dirs.clear();
         d.last_listing = Drive::Listing{};
-        d.names = Drive::NameIndex{};
+        d.names = {};
     }
 }
 

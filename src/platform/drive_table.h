@@ -54,16 +54,19 @@ struct Drive {
         std::shared_ptr<const std::vector<DirEntry>>
             entries;  // shared with the search, never copied
     } last_listing;
-    // Folder: the names of the last folder an entry was looked up in, by short name, so that
+    // Folder: the names of the last folders an entry was looked up in, by short name, so that
     // opening many files of one large folder does not list it again for each. Valid while the
     // folder's modification time (which every added, removed or renamed entry changes) is the same.
+    // Two are kept, the latest first: a walk looks up a folder's subfolders in it between walks
+    // of subtrees that look up names in folders of their own.
     struct NameIndex {
         bool valid = false;
         std::string host_dir;
         long long mtime_ns = 0;
         std::vector<DirEntry> entries;
         std::unordered_map<std::string, size_t> by_fcb;
-    } names;
+    };
+    std::array<NameIndex, 2> names;
 };
 
 // An open file: a host file descriptor, a file of a FAT image read through its cluster chain,

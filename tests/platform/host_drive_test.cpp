@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -305,6 +306,43 @@ TEST_F(HostDrive, SearchesSeeEveryChange) {
     EXPECT_EQ(dos_get_attributes("C:\\B.TXT", attribute), 0);
     write_file(dir / "c.txt", "3");
     EXPECT_EQ(dos_get_attributes("C:\\C.TXT", attribute), 0);
+}
+
+// Each folder listed for the names looked up in it, by the refusal seam that sees every listing.
+std::vector<std::string> listed_folders;
+
+TEST_F(HostDrive, TwoFoldersLookedUpInTurnAreListedOnceEach) {
+    // Small letters: a name spelled in capitals on the host is opened without a listing.
+    write_file(dir / "x.txt", "top");
+    write_file(dir / "y.txt", "top");
+    for (const char* folder : {"one", "two"}) {
+        fs::create_directory(dir / folder);
+        write_file(dir / folder / "a.txt", folder);
+        write_file(dir / folder / "b.txt", folder);
+        set_mtime(dir / folder, std::time(nullptr) - 60);  // settled: its index may be kept
+    }
+    set_mtime(dir.path(), std::time(nullptr) - 60);
+    listed_folders.clear();
+    host_list_refusal = [](const std::string& host_dir) {
+        listed_folders.push_back(fs::path(host_dir).filename().string());
+        return 0;
+    };
+    uint8_t attribute = 0;
+    // As a walk does: names in a folder and in one of its subfolders in turn.
+    for (const char* path : {"C:\\X.TXT", "C:\\ONE\\A.TXT", "C:\\Y.TXT", "C:\\ONE\\B.TXT"})
+        EXPECT_EQ(dos_get_attributes(path, attribute), 0) << path;
+    // A third folder's names take the place of those looked up in least recently (ONE's: TWO
+    // is found by the top folder's).
+    EXPECT_EQ(dos_get_attributes("C:\\TWO\\A.TXT", attribute), 0);
+    EXPECT_EQ(dos_get_attributes("C:\\ONE\\A.TXT", attribute), 0);
+    EXPECT_EQ(dos_get_attributes("C:\\X.TXT", attribute), 0);
+    host_list_refusal = nullptr;
+    // A look-up the index cannot answer first tries the name as spelled on the host, opening the
+    // folder as a listing would: each such look-up shows twice in a row.
+    listed_folders.erase(std::unique(listed_folders.begin(), listed_folders.end()),
+                         listed_folders.end());
+    const std::string top = dir.path().filename().string();
+    EXPECT_EQ(listed_folders, (std::vector<std::string>{top, "one", "two", "one", top}));
 }
 
 TEST_F(HostDrive, RenameAndDelete) {
