@@ -2,7 +2,6 @@
 #include "output/columns_page.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -12,6 +11,7 @@
 #include "catalog/catalogue_ui.h"
 #include "config/settings.h"
 #include "output/channel/channel.h"
+#include "output/file_line.h"
 #include "output/listing.h"
 #include "output/printer_definition.h"
 #include "tui/console.h"
@@ -47,15 +47,6 @@ void left_side(int to_screen) {
 
 void right_side(int to_screen) {
     if (side_drawn()) put_box_sequence(printer.box_side, to_screen, 1);
-}
-
-// printf's "%*lu": the number right-aligned in `width` columns (the cover tops are put together
-// by hand, as the file lines are, not through printf for each disk).
-void append_number(std::string& out, unsigned long value, int width = 0) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    if (end - digits < width) out.append(size_t(width - (end - digits)), ' ');
-    out.append(digits, size_t(end - digits));
 }
 
 // The date indexed in the "Date style": "%2u-%.3s-%2u" for dd-Mon-yy, else "%u/%2u/%2u" in the

@@ -50,18 +50,6 @@ void appendf(std::string& out, const char* format, auto... values) {
     if (n > 0) out.append(buffer, size_t(std::min<int>(n, sizeof buffer - 1)));
 }
 
-// A number right-aligned in width columns (printf's "%*u"), or with leading zeros.
-void append_number(std::string& out, unsigned long value, int width, bool zeros = false) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = n; i < width; ++i) out += zeros ? '0' : ' ';
-    while (n > 0) out += digits[--n];
-}
-
 std::string pad(std::string text, size_t width) {
     text.resize(width, ' ');
     return text;

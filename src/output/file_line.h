@@ -23,6 +23,21 @@ inline size_t find_in_short(std::string_view text, char c) {
     return std::string_view::npos;
 }
 
+// A number appended in decimal, right-aligned in `width` columns (printf's "%*lu"), or with
+// leading zeros ("%0*lu"): the listings, the covers and dkfind build their lines by hand, which
+// costs less than a formatted print for each field.
+inline void append_number(std::string& out, unsigned long value, int width = 0,
+                          bool zeros = false) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (n < width) out.append(size_t(width - n), zeros ? '0' : ' ');
+    while (n > 0) out += digits[--n];
+}
+
 // An entry being built: its text, where its current physical line begins, and the columns a
 // physical line may take (continuation lines also lose the wrap indentation).
 struct LineBuffer {

@@ -68,38 +68,21 @@ const FileRecord* archive_of(const FileRecord& file) {
     return &catalogue.files[file.subdir];
 }
 
-// value in width decimal digits, zero-padded (the DOS fields always fit).
-void append_digits(std::string& out, unsigned value, int width) {
-    char digits[4];
-    for (int i = width; i-- > 0; value /= 10) digits[i] = char('0' + value % 10);
-    out.append(digits, std::size_t(width));
-}
-
-void append_number(std::string& out, std::uint32_t value) {
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0) out += digits[--n];
-}
-
 // YYYY-MM-DD and HH:MM:SS, built by hand: a formatted print costs more than the rest of a record.
 void append_date(std::string& out, std::uint16_t date) {
-    append_digits(out, 1980u + (date >> 9), 4);
+    append_number(out, 1980u + (date >> 9), 4, true);
     out += '-';
-    append_digits(out, (date >> 5) & 15u, 2);
+    append_number(out, (date >> 5) & 15u, 2, true);
     out += '-';
-    append_digits(out, date & 31u, 2);
+    append_number(out, date & 31u, 2, true);
 }
 
 void append_time(std::string& out, std::uint16_t time) {
-    append_digits(out, time >> 11, 2);
+    append_number(out, time >> 11, 2, true);
     out += ':';
-    append_digits(out, (time >> 5) & 63u, 2);
+    append_number(out, (time >> 5) & 63u, 2, true);
     out += ':';
-    append_digits(out, (time & 31u) * 2, 2);
+    append_number(out, (time & 31u) * 2, 2, true);
 }
 
 void append_csv_field(std::string& out, std::string_view cp437, bool last = false) {
