@@ -506,14 +506,12 @@ TEST(HostLabel, FolderOnAMountedDeviceHasItsLabel) {
     test::TempDir dir;
     std::string image = (dir / "ext.img").string(), point = (dir / "mnt").string();
     std::filesystem::create_directory(point);
-    std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L 'My K\xc3\xa4se' '" +
-                       image + "' 2>/dev/null && mount -o loop '" + image + "' '" + point +
-                       "' 2>/dev/null";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount a loop device here";
-    struct Unmount {
-        std::string point;
-        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
-    } unmount{point};
+    const test::ScopedMount ext(
+        "truncate -s 4M " + test::shell_quoted(image) + " && mkfs.ext4 -q -L 'My K\xc3\xa4se' " +
+            test::shell_quoted(image) + " 2>/dev/null && mount -o loop " +
+            test::shell_quoted(image) + " " + test::shell_quoted(point) + " 2>/dev/null",
+        point);
+    if (!ext.mounted()) GTEST_SKIP() << "cannot mount a loop device here";
     drives_configure("D=" + point + "/lost+found", dir.path().string());
     VolumeLabel label;
     ASSERT_EQ(dos_label_find(3, label), 0);
@@ -532,12 +530,9 @@ TEST(HostAttributes, DeviceWithoutExtendedAttributes) {
     test::TempDir dir;
     std::string point = (dir / "mnt").string();
     std::filesystem::create_directory(point);
-    if (std::system(("mount -t ramfs none '" + point + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a file system here";
-    struct Unmount {
-        std::string point;
-        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
-    } unmount{point};
+    const test::ScopedMount ramfs(
+        "mount -t ramfs none " + test::shell_quoted(point) + " 2>/dev/null", point);
+    if (!ramfs.mounted()) GTEST_SKIP() << "cannot mount a file system here";
     write_file(std::filesystem::path(point) / "plain.txt", "p");
     write_file(std::filesystem::path(point) / "locked.txt", "l");
     std::filesystem::permissions(std::filesystem::path(point) / "locked.txt",

@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/drive.h"
 #include "platform/hostfs.h"
+#include "support/shell.h"
 #include "support/test_paths.h"
 
 namespace dkv {
@@ -161,14 +162,12 @@ TEST(HostLookupAttributes, AFileSystemWithShortNamesOfItsOwnIsListed) {
     test::TempDir dir;
     const std::string image = (dir / "fat.img").string(), point = (dir / "mnt").string();
     fs::create_directory(point);
-    const std::string make = "truncate -s 2M '" + image + "' && mkfs.vfat '" + image +
-                             "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + point +
-                             "' 2>/dev/null";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount a FAT image here";
-    struct Unmount {
-        std::string point;
-        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
-    } unmount{point};
+    const test::ScopedMount fat(
+        "truncate -s 2M " + test::shell_quoted(image) + " && mkfs.vfat " +
+            test::shell_quoted(image) + " >/dev/null 2>&1 && mount -o loop " +
+            test::shell_quoted(image) + " " + test::shell_quoted(point) + " 2>/dev/null",
+        point);
+    if (!fat.mounted()) GTEST_SKIP() << "cannot mount a FAT image here";
     ASSERT_TRUE(test::write_file(fs::path(point) / "big.dirt", "made first"));
     ASSERT_TRUE(test::write_file(fs::path(point) / "big.directory", "made second"));
     ASSERT_TRUE(test::write_file(fs::path(point) / "small.txt", "small"));

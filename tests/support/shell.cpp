@@ -1,6 +1,8 @@
 #include "support/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace dkv::test {
 
@@ -24,6 +26,13 @@ std::string shell_quoted(const std::string& text) {
             out += c;
     }
     return out + "'";
+}
+
+ScopedMount::ScopedMount(const std::string& command, std::string point)
+    : point_(std::move(point)), mounted_(std::system(command.c_str()) == 0) {}
+
+ScopedMount::~ScopedMount() {
+    if (mounted_) std::system(("umount " + shell_quoted(point_)).c_str());
 }
 
 }  // namespace dkv::test
