@@ -1,8 +1,5 @@
 #include "indexing/wildcard.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/dos_names.h"
 
 namespace dkv {
@@ -41,46 +38,18 @@ int wildcard_match(std::string_view pattern, std::string_view text) {
 
 namespace {
 
-// Where the name and the extension of a spec lie: the name is its first `name_size` characters;
-// the extension, when `extension` is not npos, its `extension_size` characters from there, or
-// "*" when `star_only` (a star in the name and no extension given).
-struct SpecParts {
-    size_t name_size = 0;
-    size_t extension = std::string_view::npos;
-    size_t extension_size = 0;
-    bool star_only = false;
+struct PartSizes {
+    size_t name = 0, extension = 0;
 };
 
-SpecParts spec_parts(std::string_view source) {
-    SpecParts parts;
-    bool star = false;
-    size_t i = 0;
-    while (i < source.size() && source[i] != '.' && i < 8) {
-        if (source[i] == '*') star = true;
-        ++i;
-    }
-    parts.name_size = i;
-    if (i < source.size() && source[i] == '*') {
-        star = true;
-        ++i;
-    }
-    const size_t dot = source.find('.', i);
-    if (dot != std::string_view::npos) {
-        parts.extension = dot + 1;
-        parts.extension_size = std::min<size_t>(3, source.size() - dot - 1);
-    } else {
-        parts.star_only = star;
-    }
-    return parts;
-}
-
-}  // namespace
-
-// Straight into the buffers, in one pass that copies as it reads (a file record is named this
-// way for every file indexed); the same parts as spec_parts finds.
-void split_file_spec(std::string_view source, char* name, char* extension) {
+// The one reading of a spec, in one pass that copies as it reads (a file record is named this
+// way for every file indexed): its name, its first characters up to a dot, at most 8; its
+// extension, at most 3 characters after the dot that follows, or "*" when the name has a star
+// and no extension is given.
+PartSizes split_parts(std::string_view source, char* name, char* extension) {
     const char* text = source.data();
     const size_t size = source.size();
+    PartSizes sizes;
     bool star = false;
     size_t i = 0;
     for (; i < size && i < 8; ++i) {
@@ -89,31 +58,33 @@ void split_file_spec(std::string_view source, char* name, char* extension) {
         star |= c == '*';
         name[i] = c;
     }
-    name[i] = '\0';
+    sizes.name = i;
     if (i < size && text[i] == '*') {
         star = true;
         ++i;
     }
     while (i < size && text[i] != '.') ++i;
     if (i < size) {
-        size_t k = 0;
-        for (++i; k < 3 && i < size; ++k, ++i) extension[k] = text[i];
-        extension[k] = '\0';
+        for (++i; sizes.extension < 3 && i < size; ++i) extension[sizes.extension++] = text[i];
     } else if (star) {
-        std::memcpy(extension, "*", 2);
-    } else {
-        extension[0] = '\0';
+        extension[sizes.extension++] = '*';
     }
+    return sizes;
+}
+
+}  // namespace
+
+void split_file_spec(std::string_view source, char* name, char* extension) {
+    const PartSizes sizes = split_parts(source, name, extension);
+    name[sizes.name] = '\0';
+    extension[sizes.extension] = '\0';
 }
 
 void split_file_spec(std::string_view source, std::string& name, std::string& extension) {
-    const SpecParts parts = spec_parts(source);
-    name.assign(source.substr(0, parts.name_size));
-    if (parts.extension != std::string_view::npos) {
-        extension.assign(source.substr(parts.extension, parts.extension_size));
-    } else {
-        extension.assign(parts.star_only ? "*" : "");
-    }
+    char name_part[8], extension_part[3];
+    const PartSizes sizes = split_parts(source, name_part, extension_part);
+    name.assign(name_part, sizes.name);
+    extension.assign(extension_part, sizes.extension);
 }
 
 }  // namespace dkv
