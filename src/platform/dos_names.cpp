@@ -370,19 +370,9 @@ void ShortNames::alias(std::string_view host_name, ShortName& out) {
 
 std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names) {
     std::vector<std::string> out(host_names.size());
-    ShortNames names(host_names.size());
-    ShortName name;
-    std::vector<size_t> need_alias;
-    for (size_t i = 0; i < host_names.size(); ++i) {
-        if (names.keep(host_names[i], name))
-            out[i].assign(name.view());
-        else
-            need_alias.push_back(i);
-    }
-    for (size_t i : need_alias) {
-        names.alias(host_names[i], name);
-        out[i].assign(name.view());
-    }
+    ShortNames::give(
+        host_names.size(), [&](size_t i) -> std::string_view { return host_names[i]; },
+        [&](size_t i, const ShortName& name) { out[i].assign(name.view()); });
     return out;
 }
 

@@ -59,10 +59,29 @@ struct ShortName {
 };
 
 // The short names of one folder, given out as assign_short_names does, to a caller that keeps
-// the names where it likes (a listing builds its entries in place). Every host name is offered to
-// `keep` in listing order; then each one `keep` refused, in the same order, to `alias`.
+// the names where it likes (a listing builds its entries in place): `give` hands the short name of
+// each of `count` host names (host_name(i)) to put(i, short_name).
 class ShortNames {
 public:
+    template <class HostName, class Put>
+    static void give(size_t count, HostName host_name, Put put) {
+        ShortNames names(count);
+        ShortName name;
+        std::vector<uint32_t> need_alias;
+        for (size_t i = 0; i < count; ++i) {
+            if (names.keep(host_name(i), name))
+                put(i, name);
+            else
+                need_alias.push_back(static_cast<uint32_t>(i));
+        }
+        for (const uint32_t i : need_alias) {
+            names.alias(host_name(i), name);
+            put(i, name);
+        }
+    }
+
+    // The two steps `give` takes: every host name is offered to `keep` in listing order, then
+    // each one `keep` refused, in the same order, to `alias`.
     explicit ShortNames(size_t count);
     // True, with its short name, when the name is a valid 8.3 name no earlier name took.
     bool keep(std::string_view host_name, ShortName& out);

@@ -418,22 +418,11 @@ int host_list_open(const HostFolder& folder, const std::string& host_dir, bool w
     out.resize(first + count);
     // Each entry is named where it stands. Aliases come from the names alone, so a listing with
     // and without details agree, and every name counts, shown or not.
-    ShortNames short_names(count);
-    ShortName name;
-    std::vector<uint32_t> need_alias;
-    for (size_t i = 0; i < count; ++i) {
-        const RawName& r = raw.names[i];
-        DirEntry& e = out[first + i];
-        e.host_name.append(r.name, r.length);
-        if (short_names.keep(e.host_name, name))
-            set_short_name(e, name);
-        else
-            need_alias.push_back(static_cast<uint32_t>(i));
-    }
-    for (const uint32_t i : need_alias) {
-        short_names.alias(out[first + i].host_name, name);
-        set_short_name(out[first + i], name);
-    }
+    for (size_t i = 0; i < count; ++i)
+        out[first + i].host_name.append(raw.names[i].name, raw.names[i].length);
+    ShortNames::give(
+        count, [&](size_t i) -> std::string_view { return out[first + i].host_name; },
+        [&](size_t i, const ShortName& name) { set_short_name(out[first + i], name); });
     const bool every_name = !pattern11 || *pattern11 == "???????????";
     ListingPass pass{folder.fd, host_dir, with_details, pattern11, every_name, {}, false};
     size_t shown = first;
