@@ -12,6 +12,7 @@
 
 #include "platform/keys.h"
 #include "platform/signals.h"
+#include "support/child_process.h"
 
 namespace dkv {
 namespace {
@@ -60,14 +61,9 @@ class SafeEnd : public ::testing::TestWithParam<SafeEndCase> {};
 
 TEST_P(SafeEnd, TheProgramEndsByTheSignal) {
     const SafeEndCase& c = GetParam();
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipe_fds[0]);
-        report_fd = pipe_fds[1];
-        dup2(pipe_fds[1], 2);  // standard error to the test too
+    const test::ChildEnd end = test::run_in_child([&c](int write_fd) {
+        report_fd = write_fd;
+        dup2(write_fd, 2);  // standard error to the test too
         program_invocation_short_name = const_cast<char*>("safe_end_test");
         install_signal_handlers(nullptr);
         set_safe_end(c.handler);
@@ -76,19 +72,11 @@ TEST_P(SafeEnd, TheProgramEndsByTheSignal) {
         report("[noted]");  // still running: the signal only asked
         key_poll();         // the next key read
         report("[survived]");
-        _exit(0);
-    }
-    close(pipe_fds[1]);
-    std::string reported;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        reported.append(buffer, static_cast<size_t>(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(reported, c.reported);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    });
+    ASSERT_NE(end.status, -1);
+    EXPECT_EQ(end.written, c.reported);
+    ASSERT_TRUE(WIFSIGNALED(end.status)) << "exit status " << WEXITSTATUS(end.status);
+    EXPECT_EQ(WTERMSIG(end.status), c.signal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SafeEnd, ::testing::ValuesIn(kCases),

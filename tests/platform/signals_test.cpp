@@ -11,6 +11,7 @@
 
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "support/child_process.h"
 
 namespace dkv {
 namespace {
@@ -88,27 +89,13 @@ struct Ending {
 };
 
 Ending end_by(int signal_number) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipe_fds[0]);
+    const test::ChildEnd end = test::run_in_child([signal_number](int write_fd) {
         install_signal_handlers(nullptr);
-        terminal.out_fd = pipe_fds[1];
+        terminal.out_fd = write_fd;
         terminal.active = true;
-        raise(signal_number);
-        _exit(0);  // survived
-    }
-    close(pipe_fds[1]);
-    Ending ending;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        ending.written.append(buffer, size_t(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return ending;
+        raise(signal_number);  // returning is surviving it
+    });
+    return {end.written, end.status != -1 && WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0};
 }
 
 class EndingSignal : public ::testing::TestWithParam<int> {};
